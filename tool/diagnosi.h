@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/errori.h"
+#include "compiler/modello.h"
+#include "tool/registro_righe.h"
+
+namespace brunavia::strumento {
+
+// One message about the descriptions: a compile error or a warning of `check`.
+struct Diagnosi {
+    LuogoErrore luogo;
+    bool errore = true;
+    std::optional<std::int32_t> numero;     // the error number
+    std::optional<std::int32_t> posizione;  // "posizione P", as the compile records it
+    std::string codice;                     // the warning's stable code
+    std::string messaggio;
+    bool dopo_ripresa = false;  // an error found only by reading on after one that stops
+};
+
+// The words that end the message of an error found only by reading on.
+inline constexpr std::string_view kDopoRipresa = " (trovato proseguendo la lettura)";
+
+// The names a report needs: the two files and the scenario, with their texts for the line
+// shown under a message.
+struct Sorgenti {
+    std::string linea;
+    std::string treno;
+    std::string scenario;  // "scenario NAME, treno N"
+    const std::optional<std::string>* testo_linea = nullptr;
+    const std::optional<std::string>* testo_treno = nullptr;
+};
+
+// An error the compile recorded (number `indice` of its list), explained for an author: what
+// was wrong at that field, the row an error of the finishing rules or of the reference points
+// comes from, what holds a taken cell. `registro` is what the compile reported while reading.
+Diagnosi diagnosi_errore(const ErroreRegistrato& e, std::size_t indice,
+                         const RegistroRighe* registro);
+
+// Every error of a compile explained, in the order recorded (an error that one rule records
+// twice in a row is given once), then the error report's number `fermata` when it ended the
+// compile.
+std::vector<Diagnosi> diagnosi_della_compilazione(const Form1& f, const RegistroRighe& registro,
+                                                  std::optional<std::int32_t> fermata);
+
+// The same error: number, position and place.
+bool stesso_errore(const ErroreRegistrato& a, const ErroreRegistrato& b);
+
+// The number of the error that ended the compile through the error report.
+std::int32_t numero_della_terminazione(const Terminazione& t);
+
+// "FILE:LINE:COL: " (the file alone for an error of a whole file, the scenario for one of no
+// row), the message, then the source line and a caret under the field. With `gravita` the
+// words "error: " or "warning: " follow the place, as compilers print them.
+std::string testo_diagnosi(const Diagnosi& d, const Sorgenti& s, bool gravita);
+
+// The line `riga` (from 1) of a description text, without its line end; nothing when the text
+// has fewer lines. Line ends are CR LF, a lone CR or a lone LF, as the field reader takes them.
+std::optional<std::string> riga_di_testo(std::string_view testo, int riga);
+
+}  // namespace brunavia::strumento
