@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/compilati.h"
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 #include "tool/dump/elenco.h"
 #include "tool/plot/disegno.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "fuzz/compilati.h"
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 #include "tool/decompile/decompila.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {

@@ -7,7 +7,7 @@
 #include "compiler/file_compilati.h"
 #include "compiler/memorizza.h"
 #include "compiler/posa_linea.h"
-#include "tool/registro_righe.h"
+#include "tool/diagnostica/registro_righe.h"
 #include "writers/scrittore_testo.h"
 #include "writers/scrittori.h"
 

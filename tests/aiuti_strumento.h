@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "compiler/modello.h"
+#include "tool/comune/nomi.h"
 #include "tool/decompile/decompila_prova.h"
-#include "tool/nomi.h"
 
 namespace brunavia::prova {
 

@@ -13,29 +13,39 @@ namespace fs = std::filesystem;
 
 const std::set<std::string> kComandi = {"tool/check", "tool/compile", "tool/decompile",
                                         "tool/dump",  "tool/lsp",     "tool/plot"};
-std::set<std::string> con_comandi(std::set<std::string> cartelle) {
-    cartelle.insert(kComandi.begin(), kComandi.end());
+
+// The tool's shared core, bottom first: texts, names and exit statuses; the field
+// documentation; the compiled files read back; the diagnostics engine.
+const std::set<std::string> kSotto = {"app", "writers", "compiler", "io"};
+std::set<std::string> con(std::set<std::string> cartelle, const std::set<std::string>& altre) {
+    cartelle.insert(altre.begin(), altre.end());
     return cartelle;
 }
+const std::set<std::string> kComune = con(kSotto, {"tool/comune"});
+const std::set<std::string> kFormato = con(kComune, {"tool/formato"});
+const std::set<std::string> kCompilati = con(kComune, {"tool/compilati"});
+const std::set<std::string> kNucleo = con(con(kFormato, kCompilati), {"tool/diagnostica"});
 
 // Each folder and the folders whose headers it may include: its own and the layers below it,
-// never a sibling. A command of the tool stands on
-// the tool's shared parts; only the command line (`comandi.cpp`, `main_*.cpp`) sees the commands.
-const std::set<std::string> kSottoTool = {"tool", "app", "writers", "compiler", "io"};
+// never a sibling. A command of the tool stands on the tool's core; only the command line
+// (`comandi.cpp`, `main_*.cpp`, in `tool/` itself) sees the commands.
 const std::map<std::string, std::set<std::string>> kStrati = {
     {"io", {"io"}},
     {"writers", {"writers", "io"}},
     {"compiler", {"compiler", "io"}},
     {"app", {"app", "writers", "compiler", "io"}},
-    {"tool", kSottoTool},
-    {"tool/check", con_comandi(kSottoTool)},
-    {"tool/compile", con_comandi(kSottoTool)},
-    {"tool/decompile", con_comandi(kSottoTool)},
-    {"tool/dump", con_comandi(kSottoTool)},
-    {"tool/plot", con_comandi(kSottoTool)},
-    {"tool/lsp", con_comandi(kSottoTool)},
+    {"tool/comune", kComune},
+    {"tool/formato", kFormato},
+    {"tool/compilati", kCompilati},
+    {"tool/diagnostica", kNucleo},
+    {"tool", con(con(kNucleo, kComandi), {"tool"})},
+    {"tool/check", con(kNucleo, {"tool/check"})},
+    {"tool/compile", con(kNucleo, {"tool/compile"})},
+    {"tool/decompile", con(kNucleo, {"tool/decompile"})},
+    {"tool/dump", con(kNucleo, {"tool/dump"})},
+    {"tool/plot", con(kNucleo, {"tool/plot"})},
+    {"tool/lsp", con(kNucleo, {"tool/lsp"})},
 };
-const std::set<std::string> kRigaDiComando = {"comandi.cpp", "main_posix.cpp", "main_win32.cpp"};
 
 // The folder of every project header a source file includes ("tool/check/verifica.h" gives
 // "tool/check").
@@ -54,15 +64,8 @@ std::set<std::string> cartelle_incluse(const fs::path& sorgente) {
     return cartelle;
 }
 
-// Whether `strato` may include a header of `cartella`: a command folder only its own among
-// the commands.
-bool ammessa(const std::string& strato, const std::string& cartella, const std::string& nome) {
-    if (strato == "tool" && kRigaDiComando.contains(nome)) {
-        return kSottoTool.contains(cartella) || kComandi.contains(cartella);
-    }
-    if (kComandi.contains(strato) && kComandi.contains(cartella)) {
-        return cartella == strato;
-    }
+// Whether `strato` may include a header of `cartella`.
+bool ammessa(const std::string& strato, const std::string& cartella) {
     return kStrati.at(strato).contains(cartella);
 }
 
@@ -76,7 +79,7 @@ TEST(Strati, NessunSottosistemaIncludeUnFratello) {
             ++sorgenti;
             const std::string nome = voce.path().filename().string();
             for (const auto& cartella : cartelle_incluse(voce.path())) {
-                EXPECT_TRUE(ammessa(strato, cartella, nome))
+                EXPECT_TRUE(ammessa(strato, cartella))
                     << strato << "/" << nome << " include " << cartella << "/";
             }
         }

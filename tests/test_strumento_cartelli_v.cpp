@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/aiuti_strumento.h"
-#include "tool/scenario.h"
+#include "tool/compilati/scenario.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "io/nomi_file.h"
 #include "tests/aiuti.h"
+#include "tool/compilati/decodifica.h"
 #include "tool/compile/compilazione.h"
-#include "tool/decodifica.h"
-#include "tool/nomi.h"
+#include "tool/comune/nomi.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {

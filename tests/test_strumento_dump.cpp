@@ -14,9 +14,9 @@
 #include "compiler/memorizza.h"
 #include "tests/aiuti.h"
 #include "tool/comandi.h"
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/comune/testo.h"
 #include "tool/dump/elenco.h"
-#include "tool/testo.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {

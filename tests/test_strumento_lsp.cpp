@@ -12,7 +12,7 @@
 
 #include "io/cp1252.h"
 #include "tests/aiuti.h"
-#include "tool/campi.h"
+#include "tool/formato/campi.h"
 #include "tool/lsp/server.h"
 #include "tool/lsp/trasporto.h"
 #include "writers/scrittori.h"

@@ -14,9 +14,9 @@
 #include "compiler/memorizza.h"
 #include "io/cp1252.h"
 #include "tests/aiuti.h"
+#include "tool/compilati/scenario.h"
 #include "tool/plot/disegno.h"
 #include "tool/plot/scale.h"
-#include "tool/scenario.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {

@@ -16,7 +16,7 @@
 #include "tool/check/verifica.h"
 #include "tool/comandi.h"
 #include "tool/compile/compilazione.h"
-#include "tool/trappole.h"
+#include "tool/diagnostica/trappole.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {

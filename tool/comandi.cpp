@@ -19,11 +19,11 @@
 #include "io/flussi_standard.h"
 #include "tool/check/verifica.h"
 #include "tool/compile/compilazione.h"
+#include "tool/comune/messaggi_file.h"
+#include "tool/comune/nomi.h"
 #include "tool/decompile/decompila.h"
 #include "tool/dump/comando.h"
 #include "tool/lsp/server.h"
-#include "tool/messaggi_file.h"
-#include "tool/nomi.h"
 #include "tool/plot/comando.h"
 
 namespace brunavia::strumento {

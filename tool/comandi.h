@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/uscite.h"
+#include "tool/comune/uscite.h"
 
 namespace brunavia::strumento {
 

@@ -17,9 +17,9 @@
 #include "compiler/memorizza.h"
 #include "io/cp1252.h"
 #include "tests/golden/impronte_sha.h"
-#include "tool/decodifica.h"
-#include "tool/diagnosi.h"
-#include "tool/registro_righe.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/diagnostica/diagnosi.h"
+#include "tool/diagnostica/registro_righe.h"
 
 namespace brunavia::golden {
 

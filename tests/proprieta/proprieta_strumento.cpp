@@ -12,9 +12,9 @@
 #include "tests/aiuti_strumento.h"
 #include "tests/proprieta/descrizioni_casuali.h"
 #include "tool/check/verifica.h"
+#include "tool/compilati/scenario.h"
 #include "tool/decompile/decompila.h"
-#include "tool/ordine_diagnosi.h"
-#include "tool/scenario.h"
+#include "tool/diagnostica/ordine_diagnosi.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "io/file_atomico.h"
-#include "tool/verifica_descrizioni.h"
+#include "tool/diagnostica/verifica_descrizioni.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tool/diagnosi.h"
-#include "tool/verifica_descrizioni.h"
+#include "tool/diagnostica/diagnosi.h"
+#include "tool/diagnostica/verifica_descrizioni.h"
 
 namespace brunavia::strumento {
 

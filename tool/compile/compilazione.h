@@ -8,7 +8,7 @@
 
 #include "compiler/memorizza.h"
 #include "compiler/modello.h"
-#include "tool/diagnosi.h"
+#include "tool/diagnostica/diagnosi.h"
 
 namespace brunavia::strumento {
 

@@ -9,10 +9,10 @@
 #include "io/cp1252.h"
 #include "io/file_atomico.h"
 #include "io/nomi_file.h"
+#include "tool/compilati/scenario.h"
+#include "tool/comune/messaggi_file.h"
+#include "tool/comune/uscite.h"
 #include "tool/decompile/decompila_treno.h"
-#include "tool/messaggi_file.h"
-#include "tool/scenario.h"
-#include "tool/uscite.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "tool/comune/nomi.h"
 #include "tool/decompile/decompila_linea.h"
 #include "tool/decompile/decompila_prova.h"
-#include "tool/nomi.h"
 
 namespace brunavia::strumento {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "compiler/lettore_linea.h"
-#include "tool/scenario.h"
+#include "tool/compilati/scenario.h"
 #include "writers/formato_linea.h"
 
 namespace brunavia::strumento {

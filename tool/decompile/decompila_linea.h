@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 #include "writers/tabelle_linea.h"
 
 namespace brunavia::strumento {

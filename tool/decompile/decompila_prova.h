@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/decodifica.h"
-#include "tool/nomi.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/comune/nomi.h"
 
 namespace brunavia::strumento {
 

@@ -7,7 +7,7 @@
 
 #include "compiler/numeri.h"
 #include "compiler/posa_treno.h"
-#include "tool/scenario.h"
+#include "tool/compilati/scenario.h"
 #include "writers/formato_campi.h"
 #include "writers/formato_treno.h"
 

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "io/file_atomico.h"
-#include "tool/decodifica.h"
-#include "tool/messaggi_file.h"
-#include "tool/uscite.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/comune/messaggi_file.h"
+#include "tool/comune/uscite.h"
 
 namespace brunavia::strumento {
 namespace {

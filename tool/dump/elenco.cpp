@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
-#include "tool/diagnosi.h"
+#include "tool/compilati/scenario.h"
+#include "tool/comune/testo.h"
+#include "tool/diagnostica/diagnosi.h"
 #include "tool/dump/scrittore_json.h"
-#include "tool/scenario.h"
-#include "tool/testo.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 
 namespace brunavia::strumento {
 

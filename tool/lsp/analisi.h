@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/campi.h"
+#include "tool/formato/campi.h"
 #include "tool/lsp/documento.h"
 
 namespace brunavia::strumento::lsp {

@@ -3,10 +3,10 @@
 #include "compiler/descrizioni_in_memoria.h"
 #include "compiler/errori.h"
 #include "compiler/memorizza.h"
-#include "tool/diagnosi.h"
-#include "tool/registro_righe.h"
-#include "tool/righe_non_lette.h"
-#include "tool/verifica_descrizioni.h"
+#include "tool/diagnostica/diagnosi.h"
+#include "tool/diagnostica/registro_righe.h"
+#include "tool/diagnostica/righe_non_lette.h"
+#include "tool/diagnostica/verifica_descrizioni.h"
 
 namespace brunavia::strumento::lsp {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "compiler/numeri.h"
 #include "io/cp1252.h"
-#include "tool/testo.h"
+#include "tool/comune/testo.h"
 
 namespace brunavia::strumento::lsp {
 namespace {

@@ -1,7 +1,7 @@
 #include "tool/lsp/simboli.h"
 
 #include "io/cp1252.h"
-#include "tool/testo.h"
+#include "tool/comune/testo.h"
 
 namespace brunavia::strumento::lsp {
 namespace {

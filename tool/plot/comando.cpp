@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "io/file_atomico.h"
-#include "tool/decodifica.h"
-#include "tool/messaggi_file.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/compilati/scenario.h"
+#include "tool/comune/messaggi_file.h"
+#include "tool/comune/uscite.h"
 #include "tool/plot/disegno.h"
-#include "tool/scenario.h"
-#include "tool/uscite.h"
 
 namespace brunavia::strumento {
 namespace {

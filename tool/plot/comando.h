@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tool/nomi.h"
+#include "tool/comune/nomi.h"
 
 namespace brunavia::strumento {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "tool/compilati/scenario.h"
 #include "tool/plot/disegno.h"
 #include "tool/plot/scale.h"
-#include "tool/scenario.h"
 
 namespace brunavia::strumento::disegno {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 
 namespace brunavia::strumento {
 

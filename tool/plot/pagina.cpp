@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tool/comune/testo.h"
 #include "tool/plot/stile.h"
-#include "tool/testo.h"
 
 namespace brunavia::strumento {
 namespace disegno {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tool/comune/testo.h"
 #include "tool/plot/pannelli.h"
-#include "tool/testo.h"
 
 namespace brunavia::strumento {
 namespace disegno {

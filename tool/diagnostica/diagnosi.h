@@ -10,8 +10,8 @@
 
 #include "compiler/errori.h"
 #include "compiler/modello.h"
-#include "tool/registro_righe.h"
-#include "tool/righe_non_lette.h"
+#include "tool/diagnostica/registro_righe.h"
+#include "tool/diagnostica/righe_non_lette.h"
 
 namespace brunavia::strumento {
 

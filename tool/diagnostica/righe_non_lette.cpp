@@ -1,7 +1,7 @@
-#include "tool/righe_non_lette.h"
+#include "tool/diagnostica/righe_non_lette.h"
 
-#include "tool/diagnosi.h"
-#include "tool/registro_righe.h"
+#include "tool/diagnostica/diagnosi.h"
+#include "tool/diagnostica/registro_righe.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/trappole.h"
+#include "tool/diagnostica/trappole.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "tool/diagnosi.h"
+#include "tool/diagnostica/diagnosi.h"
 
 namespace brunavia::strumento {
 

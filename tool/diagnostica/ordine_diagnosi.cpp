@@ -1,4 +1,4 @@
-#include "tool/ordine_diagnosi.h"
+#include "tool/diagnostica/ordine_diagnosi.h"
 
 #include <algorithm>
 #include <tuple>

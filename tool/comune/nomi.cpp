@@ -1,11 +1,11 @@
-#include "tool/nomi.h"
+#include "tool/comune/nomi.h"
 
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
 #include "io/cp1252.h"
-#include "tool/uscite.h"
+#include "tool/comune/uscite.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 
 #include <bit>
 #include <fstream>

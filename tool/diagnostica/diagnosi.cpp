@@ -1,11 +1,11 @@
-#include "tool/diagnosi.h"
+#include "tool/diagnostica/diagnosi.h"
 
 #include <algorithm>
 
 #include "compiler/errori.h"
 #include "io/cp1252.h"
 #include "io/file_atomico.h"
-#include "tool/decodifica.h"
+#include "tool/compilati/decodifica.h"
 
 namespace brunavia::strumento {
 namespace {

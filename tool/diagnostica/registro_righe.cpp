@@ -1,4 +1,4 @@
-#include "tool/registro_righe.h"
+#include "tool/diagnostica/registro_righe.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tool/verifica_descrizioni.h"
+#include "tool/diagnostica/verifica_descrizioni.h"
 
 #include <algorithm>
 #include <ostream>
@@ -13,9 +13,9 @@
 #include "compiler/lettore_treno.h"
 #include "compiler/memorizza.h"
 #include "compiler/numeri.h"
-#include "tool/decodifica.h"
-#include "tool/righe_non_lette.h"
-#include "tool/trappole.h"
+#include "tool/compilati/decodifica.h"
+#include "tool/diagnostica/righe_non_lette.h"
+#include "tool/diagnostica/trappole.h"
 
 namespace brunavia::strumento {
 namespace {

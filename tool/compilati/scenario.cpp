@@ -1,8 +1,8 @@
-#include "tool/scenario.h"
+#include "tool/compilati/scenario.h"
 
 #include "compiler/lettore_linea.h"
 #include "io/cp1252.h"
-#include "tool/testo.h"
+#include "tool/comune/testo.h"
 
 namespace brunavia::strumento {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tool/diagnosi.h"
-#include "tool/ordine_diagnosi.h"
-#include "tool/registro_righe.h"
+#include "tool/diagnostica/diagnosi.h"
+#include "tool/diagnostica/ordine_diagnosi.h"
+#include "tool/diagnostica/registro_righe.h"
 
 namespace brunavia::strumento {
 

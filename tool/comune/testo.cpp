@@ -1,4 +1,4 @@
-#include "tool/testo.h"
+#include "tool/comune/testo.h"
 
 #include <cstdio>
 

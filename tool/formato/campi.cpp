@@ -1,4 +1,4 @@
-#include "tool/campi.h"
+#include "tool/formato/campi.h"
 
 #include <algorithm>
 #include <cctype>

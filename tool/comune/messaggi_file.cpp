@@ -1,4 +1,4 @@
-#include "tool/messaggi_file.h"
+#include "tool/comune/messaggi_file.h"
 
 #include <system_error>
 
