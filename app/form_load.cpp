@@ -3,21 +3,42 @@
 #include <exception>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/argomenti.h"
 #include "compiler/errori.h"
 #include "compiler/memorizza.h"
+#include "io/copia_riserva.h"
 #include "io/file_atomico.h"
+#include "io/nomi_file.h"
 #include "io/sistema.h"
+#include "writers/scrittore_testo.h"
 #include "writers/scrittori.h"
 
 namespace brunavia {
 namespace {
 
+// An author who edited a description in the program's folder keeps the edit: a description
+// that differs from the one about to be written is copied aside first, and the copy is named.
+void conserva_descrizioni(const LuogoFile& f, Schermo& schermo) {
+    const std::pair<std::string, std::vector<std::string>> descrizioni[] = {
+        {nomi_file::descrizione_linea(f), righe_linea()},
+        {nomi_file::descrizione_treno(f), righe_treno()},
+    };
+    for (const auto& [nome, righe] : descrizioni) {
+        std::size_t n = 0;
+        const auto file = percorso_di(f, nome);
+        if (const auto copia = conserva_se_diverso(file, codifica_righe(righe, n))) {
+            schermo.mostra_copia(file, *copia);
+        }
+    }
+}
+
 int esegui(Form1& f, Schermo& schermo) {
     f.nome_scenario = "Brunavia";
     f.numero_treno = "706";
     schermo.mostra_attesa();
+    conserva_descrizioni(f, schermo);
     f.indice = dati_linea(f);
     f.indice = dati_treno(f);
     f.indice = dati_note(f);
@@ -50,7 +71,9 @@ int con_rapporto_errori(Schermo& schermo, const std::function<int()>& lavoro) {
 }
 
 int Form_Load(Form1& f, Schermo& schermo) {
-    return con_rapporto_errori(schermo, [&] { return esegui(f, schermo); });
+    const int stato = con_rapporto_errori(schermo, [&] { return esegui(f, schermo); });
+    schermo.fine_corsa();
+    return stato;
 }
 
 int Form_Load(Form1& f, std::ostream& uscita, std::ostream& errori) {

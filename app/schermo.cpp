@@ -22,6 +22,17 @@ void SchermoConsole::mostra_testo(const std::string& testo, bool errore) {
     (errore ? errori_ : uscita_) << testo;
 }
 
+void SchermoConsole::mostra_copia(const std::filesystem::path& file,
+                                  const std::filesystem::path& copia) {
+    errori_ << testo_copia(file, copia) << std::endl;
+}
+
+std::string testo_copia(const std::filesystem::path& file, const std::filesystem::path& copia) {
+    return "Il file " + utf8_di(file.filename()) +
+           " che c'era era diverso da quello che brunavia scrive: è conservato in " +
+           utf8_di(copia);
+}
+
 std::string testo_errore_file(const ErroreFile& e) {
     return "Errore sul file " + utf8_di(e.file().filename()) + "\nnella cartella " +
            utf8_di(e.file().parent_path()) + "\n\n" + e.motivo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ public:
     virtual void mostra_errore_file(const ErroreFile& e) = 0;
     // The answer to --help or --version, or to a command line the program does not take.
     virtual void mostra_testo(const std::string& testo, bool errore) = 0;
+    // An author's file that the run replaced was kept as `copia` first.
+    virtual void mostra_copia(const std::filesystem::path& file,
+                              const std::filesystem::path& copia) = 0;
+    // The end of the run, after everything else was shown.
+    virtual void fine_corsa() {}
 };
 
 // The console: "Attendere" on `uscita`, errors on `errori`, one line each.
@@ -33,6 +39,8 @@ public:
     void mostra_errore(const std::string& testo) override;
     void mostra_errore_file(const ErroreFile& e) override;
     void mostra_testo(const std::string& testo, bool errore) override;
+    void mostra_copia(const std::filesystem::path& file,
+                      const std::filesystem::path& copia) override;
 
 private:
     std::ostream& uscita_;
@@ -46,5 +54,8 @@ std::unique_ptr<Schermo> schermo_di_sistema();
 // The text of a message box that reports a failed file operation: the file, its folder and
 // the reason, in Italian.
 std::string testo_errore_file(const ErroreFile& e);
+
+// The line that says where an author's file went before the run replaced it.
+std::string testo_copia(const std::filesystem::path& file, const std::filesystem::path& copia);
 
 }  // namespace brunavia

@@ -98,6 +98,17 @@ public:
         scatola(testo, errore ? MB_ICONERROR : MB_ICONINFORMATION);
     }
 
+    void mostra_copia(const std::filesystem::path& file,
+                      const std::filesystem::path& copia) override {
+        copie_ += (copie_.empty() ? "" : "\n\n") + testo_copia(file, copia);
+    }
+
+    // The copies kept, in one box once the work is over: a run that kept none shows nothing.
+    void fine_corsa() override {
+        if (!copie_.empty()) scatola(copie_, MB_ICONINFORMATION);
+        copie_.clear();
+    }
+
 private:
     // A modal box with OK only, owned by the waiting window while it is there.
     void scatola(const std::string& testo, UINT icona) {
@@ -105,6 +116,7 @@ private:
     }
 
     HWND finestra_ = nullptr;
+    std::string copie_;
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ constexpr std::pair<std::errc, std::string_view> kMotivi[] = {
     {std::errc::read_only_file_system, "file system in sola lettura"},
     {std::errc::filename_too_long, "nome troppo lungo"},
     {std::errc::io_error, "errore di ingresso/uscita"},
-    {std::errc::device_or_resource_busy, "il file e' in uso da un altro programma"},
+    {std::errc::device_or_resource_busy,
+     "il file è in uso da un altro programma; chiudere il programma che lo tiene aperto (per "
+     "esempio il simulatore) e riprovare"},
     {std::errc::too_many_symbolic_link_levels, "il percorso passa per un collegamento"},
 };
 

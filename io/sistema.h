@@ -23,7 +23,7 @@ std::filesystem::path percorso_utf8(std::string_view testo);
 std::string utf8_di(const std::filesystem::path& percorso);
 
 // What both programs do first: a file-size limit fails the write (and is reported) instead of
-// killing the process; the console shows UTF-8 text.
+// killing the process; a console shows the text's accented letters (console.h).
 void prepara_processo();
 
 // The system's reason for a failed file operation, in Italian ("permesso negato").

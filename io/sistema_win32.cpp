@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/console.h"
 #include "io/sistema.h"
 
 namespace brunavia {
@@ -79,7 +80,7 @@ std::filesystem::path cartella_programma() {
 }
 
 void prepara_processo() {
-    ::SetConsoleOutputCP(CP_UTF8);
+    prepara_console();
 }
 
 std::string motivo_italiano(const std::error_code& codice) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,48 @@ TEST(Avvio, CartellaNonScrivibileFermaLaCorsaConUnaRigaCheNominaIlFile) {
     EXPECT_EQ(esito.errori, "Errore sul file " + (cartella / "Brunavia_linea.txt").string() +
                                 ": permesso negato\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cartella.percorso()), {}), 1);
+}
+
+// An author's edit of a description in the program's folder survives the runs: the file is
+// copied aside before it is replaced, the copy is named on the error stream, and a later copy
+// takes the next number. A description equal to the one written is not copied.
+TEST(Avvio, DescrizioneModificataConservataAccanto) {
+    prova::CartellaTemporanea cartella;
+    const auto programma = prova::copia_programma(cartella.percorso());
+    const auto corsa = [&] { return prova::esegui(programma, {}, cartella.percorso()); };
+    prova::scrivi_descrizioni(cartella.percorso());
+    const std::string originale = prova::leggi_byte(cartella / "Brunavia_706-.txt");
+    auto esito = corsa();
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "");
+    const std::string tabella = prova::leggi_byte(cartella / "Brunavia_706.sim");
+
+    const std::string prima = originale + "stazione,  9999, Vàlle\r\n";
+    prova::scrivi_byte(cartella / "Brunavia_706-.txt", prima);
+    esito = corsa();
+    EXPECT_EQ(esito.stato, 0);
+    const auto copia1 = cartella / "Brunavia_706- (copia 1).txt";
+    EXPECT_EQ(esito.errori,
+              "Il file Brunavia_706-.txt che c'era era diverso da quello che "
+              "brunavia scrive: è conservato in " +
+                  copia1.string() + "\n");
+    esito = corsa();
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(prova::leggi_byte(copia1), prima);
+
+    // A second edit, of the line this time, takes a new name; the first copy stays.
+    prova::scrivi_byte(cartella / "Brunavia_linea.txt", "modificata");
+    prova::scrivi_byte(cartella / "Brunavia_706-.txt", "seconda");
+    esito = corsa();
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(prova::leggi_byte(copia1), prima);
+    EXPECT_EQ(prova::leggi_byte(cartella / "Brunavia_706- (copia 2).txt"), "seconda");
+    EXPECT_EQ(prova::leggi_byte(cartella / "Brunavia_linea (copia 1).txt"), "modificata");
+    EXPECT_EQ(std::count(esito.errori.begin(), esito.errori.end(), '\n'), 2);
+    // The compiled files are the shipped scenario's, whatever the edits said.
+    EXPECT_EQ(prova::leggi_byte(cartella / "Brunavia_706.sim"), tabella);
+    EXPECT_FALSE(std::filesystem::exists(cartella / "Brunavia_706-.txt"));
+    EXPECT_EQ(prova::nomi_in(cartella.percorso()).size(), 10u);
 }
 
 // Asking for help or the version prints it and writes nothing; any other argument is refused

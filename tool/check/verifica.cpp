@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "io/console.h"
 #include "io/file_atomico.h"
 #include "tool/diagnostica/verifica_descrizioni.h"
 
@@ -115,7 +116,10 @@ int comando_check(const OpzioniVerifica& o, std::ostream& uscita, std::ostream& 
         stampa.chiudi();
     }
     if (errori_trovati) return kUscitaVerificaErrori;
-    return trovate ? kUscitaVerificaAvvisi : 0;
+    if (trovate) return kUscitaVerificaAvvisi;
+    // Someone reading a console sees that the check ran; a script reads the empty output.
+    if (!o.json && a_schermo(uscita)) uscita << kNullaDaSegnalare << "\n";
+    return 0;
 }
 
 }  // namespace brunavia::strumento

@@ -26,6 +26,10 @@ struct OpzioniVerifica {
 inline constexpr int kUscitaVerificaErrori = 2;
 inline constexpr int kUscitaVerificaAvvisi = 3;
 
+// The line `check` prints on a console (a terminal) when it finds nothing.
+inline constexpr std::string_view kNullaDaSegnalare =
+    "nulla da segnalare: nessun errore e nessun avviso";
+
 // `brunavia-tool check`: reads both files, never writes, moves or deletes anything, reports on
 // `uscita` (gcc-style lines with the source line and a caret, or one JSON array). Returns 0,
 // 1, 2 or 3.
