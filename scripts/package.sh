@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Makes the two packages of a release in dist/, each with its .sha256 file:
-#   brunavia-VERSION-windows-x86_64.zip    brunavia.exe, brunavia-tool.exe, README.md, docs/*.png
+#   brunavia-VERSION-windows-x86_64.zip    brunavia.exe, brunavia-tool.exe, LEGGIMI.txt,
+#                                          README.md, docs/*.png
 #   brunavia-VERSION-linux-x86_64.tar.gz   brunavia, brunavia-tool, README.md, docs/*.png
 # VERSION is the one in the file VERSION, which --version prints too. Builds in Release first
-# (build-release/ and build-windows-release/).
+# (build-release/ and build-windows-release/), on every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/deps.sh --windows
+scripts/deps.sh --package
 versione=$(head -1 VERSION)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRUNAVIA_TESTS=OFF \
     -DBRUNAVIA_BENCH=OFF >/dev/null
-cmake --build build-release --target brunavia brunavia-tool
+cmake --build build-release -j "$(nproc)" --target brunavia brunavia-tool
 cmake -S . -B build-windows-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBRUNAVIA_TESTS=OFF -DBRUNAVIA_BENCH=OFF \
     >/dev/null
-cmake --build build-windows-release --target brunavia brunavia-tool
+cmake --build build-windows-release -j "$(nproc)" --target brunavia brunavia-tool
 mkdir -p dist
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
@@ -25,6 +25,12 @@ mkdir "$lavoro/$windows"
 cp build-windows-release/brunavia.exe build-windows-release/brunavia-tool.exe README.md \
     "$lavoro/$windows/"
 x86_64-w64-mingw32-strip "$lavoro/$windows"/*.exe
+# The Italian read-me for a Windows user: UTF-8 with a byte-order mark and CR LF, which every
+# Notepad opens.
+{
+    printf '\xef\xbb\xbf'
+    sed 's/$/\r/' windows/LEGGIMI.txt
+} >"$lavoro/$windows/LEGGIMI.txt"
 mkdir "$lavoro/$windows/docs"
 cp docs/*.png "$lavoro/$windows/docs/"  # the README's pictures
 rm -f "dist/$windows.zip"
