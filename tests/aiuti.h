@@ -68,7 +68,7 @@ struct Limiti {
 };
 // False where a child cannot be restricted so (Windows): the tests that need it skip.
 bool limiti_disponibili();
-constexpr const char* kSenzaLimiti = "il sistema non limita i processi figli cosi'";
+constexpr const char* kSenzaLimiti = "il sistema non limita i processi figli così";
 // Runs `programma` with `argomenti`, in `cartella_lavoro`, capturing both streams. The streams
 // are read as text: a CR LF that Windows' text mode writes comes back as LF.
 EsitoProcesso esegui(const std::filesystem::path& programma,

@@ -27,7 +27,7 @@ TEST(FileTemporaneo, SempreLoStessoNomePresoEUnErroreDiFile) {
         FAIL() << "la creazione doveva fallire";
     } catch (const ErroreFile& e) {
         EXPECT_EQ(e.file(), cartella / "f.txt");
-        EXPECT_EQ(std::string(e.what()), "f.txt: esiste gia'");
+        EXPECT_EQ(std::string(e.what()), "f.txt: esiste già");
     }
     EXPECT_EQ(prova::leggi_byte(cartella / ".f.txt.A.tmp"), "gia qui");
 }

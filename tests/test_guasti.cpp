@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& c) { cartella_al_posto_di(c, "Brunavia_706.sim"); },
                {},
                "Brunavia_706.sim",
-               "al suo posto c'e' una cartella",
+               "al suo posto c'è una cartella",
                unione({{"brunavia"}, kDocumenti, kCompilati})},
         // A folder holds a document's name: the writers stop there; the two descriptions
         // already written are complete.
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& c) { cartella_al_posto_di(c, "Brunavia_706_note.txt"); },
                {},
                "Brunavia_706_note.txt",
-               "al suo posto c'e' una cartella",
+               "al suo posto c'è una cartella",
                unione({{"brunavia", "Brunavia_706_note.txt"}, kDescrizioni, kCompilati})}),
     [](const testing::TestParamInfo<Guasto>& p) { return std::string(p.param.nome); });
 

@@ -81,7 +81,7 @@ TEST(AvvisiDiCompile, GliAvvisiDiCheckDopoGliErrori) {
     const Caso casi[] = {
         // A misspelt keyword: the row is dropped.
         {kLinea, "pendenza,  1200,   7", "pendneza,  1200,   7",
-         "%F:209:1: warning: nessuna riga ha la parola chiave 'pendneza': la riga e' ignorata "
+         "%F:209:1: warning: nessuna riga ha la parola chiave 'pendneza': la riga è ignorata "
          "(forse 'pendenza'?) [parola-sconosciuta]",
          0},
         // A train description without its header, or empty: stations, speeds and adhesion
@@ -90,7 +90,7 @@ TEST(AvvisiDiCompile, GliAvvisiDiCheckDopoGliErrori) {
         {kTreno, "", "", "%F:1:1: warning: manca l'intestazione [generale]", 0},
         // After an error that stops nothing, the warning comes after it.
         {kTreno, "velocita,     750,    90", "velocita,     750,    83",
-         "%F:46:23: warning: velocita' 83 km/h", 2},
+         "%F:46:23: warning: velocità 83 km/h", 2},
     };
     for (const Caso& c : casi) {
         prova::CartellaTemporanea descrizioni, con, senza;

@@ -403,7 +403,7 @@ TEST(StrumentoCompila, IlTimbroIndicaLaRigaCheOccupaLaCella) {
     };
     const std::string timbro =
         "Errore n. 1250: valori riservati al timbro gia' occupati: la cella 1 (da 50 a 99 m), "
-        "dove va il timbro, e' occupata ";
+        "dove va il timbro, è occupata ";
     const std::string rallentamenti = "[rallentamenti]\r\n";
     const Caso casi[] = {
         {"segnale,    1400,", "segnale,       0,",
@@ -414,7 +414,7 @@ TEST(StrumentoCompila, IlTimbroIndicaLaRigaCheOccupaLaCella) {
         // A slowdown at 0 m with speed 0 and a second value takes only the codes' place.
         {rallentamenti, rallentamenti + "rallentamento, 0, 0, 1000, 0, 0, 5\r\n",
          "94:16: Errore n. 1251: valori riservati ai codici di gara gia' occupati: la cella 1 (da "
-         "50 a 99 m), dove vanno i codici di gara, e' occupata dall'inizio di un rallentamento di "
+         "50 a 99 m), dove vanno i codici di gara, è occupata dall'inizio di un rallentamento di "
          "questa riga"},
         // A signal at 100 m (cell 3) before a warning board, its cell 2 taken: the marker in
         // front of it goes to cell 1.

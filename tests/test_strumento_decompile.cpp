@@ -318,7 +318,7 @@ TEST(StrumentoDecompile, DescrizioniEsistentiSostituiteSoloConForce) {
                                            uscita.string()};
     std::string out, err;
     EXPECT_EQ(esegui(riga, out, err), 1);
-    EXPECT_NE(err.find(treno.string() + " esiste gia'"), std::string::npos) << err;
+    EXPECT_NE(err.find(treno.string() + " esiste già"), std::string::npos) << err;
     EXPECT_EQ(prova::leggi_byte(treno), "modificato a mano\r\n");
     EXPECT_FALSE(fs::exists(uscita / "Brunavia_linea.txt"));
 
@@ -463,7 +463,7 @@ TEST(StrumentoDecompile, NomiDiversiDaQuelliDellaTabellaRifiutati) {
                out, err),
         1);
     EXPECT_NE(
-        err.find("riga 85 della tabella: il nome dello scenario e' \"Brunavia\", non \"Altra\""),
+        err.find("riga 85 della tabella: il nome dello scenario è \"Brunavia\", non \"Altra\""),
         std::string::npos)
         << err;
     EXPECT_TRUE(fs::is_empty(c.uscita.percorso()));

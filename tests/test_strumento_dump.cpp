@@ -149,10 +149,10 @@ TEST(StrumentoDump, FileTroncatiORovinatiDannoUnErroreChiaro) {
     colonne_diverse[piano.size() / 2 + 100] ^= 1;
     const Caso casi[] = {
         {testo_lungo, tab, "riga 0: il testo dichiara 65535 byte"},
-        {tabella + "x", tab, "1 byte in piu' dopo la riga 86"},
+        {tabella + "x", tab, "1 byte in più dopo la riga 86"},
         {tipo_ignoto, pia, "tipo di valore 7 sconosciuto al byte 0"},
         {piano + piano.substr(0, 4), pia, "file troncato o danneggiato"},
-        {std::string(2 * 2'014'004, '\0'), pia, "piu' punti di quanti"},
+        {std::string(2 * 2'014'004, '\0'), pia, "più punti di quanti"},
     };
     for (const auto& c : casi) {
         try {

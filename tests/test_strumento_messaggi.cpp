@@ -55,15 +55,15 @@ const CasoMessaggio kCasi[] = {
     {"segnale_davanti_all_avviso", kTreno, "[rallentamenti]\r\n",
      kRallentamento + segnale(27900) + segnale(27950) + segnale(28000),
      "%F:97:1: Errore n. 11, posizione 28050: nessuna cella libera per il marcatore davanti a un "
-     "segnale vicino a un avviso (il segnale della riga 97 e' a 28000 m, cella 561)"},
+     "segnale vicino a un avviso (il segnale della riga 97 è a 28000 m, cella 561)"},
     {"avvicinamento", kTreno, "[rallentamenti]\r\n",
      kRallentamento + segnale(29650) + segnale(29700) + segnale(29750),
      "%F:94:1: Errore n. 12, posizione 30050: nessuna cella libera per un marcatore di "
-     "avvicinamento a un rallentamento (il rallentamento della riga 94 e' a 30000 m, cella 601)"},
+     "avvicinamento a un rallentamento (il rallentamento della riga 94 è a 30000 m, cella 601)"},
     {"interno", kTreno, "[rallentamenti]\r\n",
      kRallentamento + segnale(30350) + segnale(30400) + segnale(30450),
      "%F:94:1: Errore n. 13, posizione 30450: nessuna cella libera per un marcatore interno o di "
-     "uscita di un rallentamento (il rallentamento della riga 94 e' a 30000 m, cella 609)"},
+     "uscita di un rallentamento (il rallentamento della riga 94 è a 30000 m, cella 609)"},
     // Positions before the line, curves past the plan.
     {"prima_della_linea", kTreno, "segnale,    1400,", "segnale,   -1000,",
      "%F:95:12: Errore n. 15, posizione -1000: posizione prima dell'inizio della linea"},
@@ -79,7 +79,7 @@ const CasoMessaggio kCasi[] = {
      "dal segnale della riga 95"},
     {"indicatore_occupato", kLinea, "indicatori_vmax,  6000,  80", "indicatori_vmax,  5510,  80",
      "%F:334:19: Errore n. 21, posizione 5510: indicatore di velocita' massima su una cella "
-     "occupata: cella 111 occupata dall'indicatore di velocita' massima della riga 333"},
+     "occupata: cella 111 occupata dall'indicatore di velocità massima della riga 333"},
     {"abbattimento_su_un_segnale", kTreno, "[codici]", "abbattimento, 1450, 5\r\n[codici]",
      "%F:139:15: Errore n. 7, posizione 1450: abbattimento su una cella occupata: cella 29 "
      "occupata dal segnale della riga 95"},

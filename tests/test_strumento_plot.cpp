@@ -289,9 +289,9 @@ TEST(StrumentoPlot, FileDiCompilazioniDiverseRifiutati) {
         std::string motivo;
     };
     const Caso casi[] = {
-        {"Brunavia_706.dat", "le celle sono 541, ma la tabella (riga 84) e' di una linea di"},
+        {"Brunavia_706.dat", "le celle sono 541, ma la tabella (riga 84) è di una linea di"},
         {"Brunavia_linea.dat",
-         "il piano ha 27001 punti, ma la tabella (riga 84) e' di una linea di"},
+         "il piano ha 27001 punti, ma la tabella (riga 84) è di una linea di"},
     };
     for (const Caso& c : casi) {
         prova::CartellaTemporanea misto;
@@ -305,7 +305,7 @@ TEST(StrumentoPlot, FileDiCompilazioniDiverseRifiutati) {
                                      {"plot", misto.percorso().string(), "-o", svg.string()},
                                      misto.percorso());
         EXPECT_EQ(e.stato, 1) << c.file;
-        EXPECT_NE(e.errori.find("non vengono da una stessa compilazione; nulla e' stato disegnato"),
+        EXPECT_NE(e.errori.find("non vengono da una stessa compilazione; nulla è stato disegnato"),
                   std::string::npos)
             << e.errori;
         EXPECT_NE(e.errori.find(c.motivo), std::string::npos) << e.errori;
@@ -322,11 +322,11 @@ TEST(StrumentoPlot, FileDiCompilazioniDiverseRifiutati) {
         BRUNAVIA_TOOL_EXE, {"plot", altro.percorso().string(), "-o", (altro / "x.svg").string()},
         altro.percorso());
     EXPECT_EQ(e.stato, 1);
-    EXPECT_NE(e.errori.find("riga 85 della tabella: il nome dello scenario e' \"Brunavia\", non "
+    EXPECT_NE(e.errori.find("riga 85 della tabella: il nome dello scenario è \"Brunavia\", non "
                             "\"Altra\" (--scenario)"),
               std::string::npos)
         << e.errori;
-    EXPECT_NE(e.errori.find("riga 86 della tabella: il numero del treno e' \"706\", non \"9\""),
+    EXPECT_NE(e.errori.find("riga 86 della tabella: il numero del treno è \"706\", non \"9\""),
               std::string::npos)
         << e.errori;
 }
@@ -432,7 +432,7 @@ TEST(StrumentoPlot, CartelleEPaginaNominateInteriInItaliano) {
     fs::create_directory(lavoro / "occupato.svg");
     const auto occupato = plot(compilati.percorso().string(), "occupato.svg");
     EXPECT_EQ(occupato.stato, 1);
-    EXPECT_EQ(occupato.errori, "Errore sul file occupato.svg: al suo posto c'e' una cartella\n");
+    EXPECT_EQ(occupato.errori, "Errore sul file occupato.svg: al suo posto c'è una cartella\n");
 
     prova::scrivi_byte(lavoro / "file", "");
     const auto sotto_un_file = plot(compilati.percorso().string(), "file/x.svg");

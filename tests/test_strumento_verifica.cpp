@@ -259,12 +259,12 @@ const CasoCausa kCause[] = {
     // The first row at 500 m sets the cursor at cell 10, each row after it pushes it one on.
     {"pendenze_alla_stessa_cella", kLineaCorta + volte(200, "pendenza, 500, 1\r\n") + "[fine]\r\n",
      kTrenoVuoto, 15, 156,
-     "il cursore delle pendenze e' oltre l'ultima cella (160): ogni riga 'pendenza' alla cella "
+     "il cursore delle pendenze è oltre l'ultima cella (160): ogni riga 'pendenza' alla cella "
      "del cursore o prima lo sposta avanti di una cella, e le righe 5-155 (151 righe, alla cella "
      "10) lo hanno portato alla cella 161;"},
     {"aderenza_alla_stessa_cella", kLineaCorta + "[fine]\r\n",
      "[generale]\r\n" + volte(200, "aderenza, 500, 90\r\n") + "[fine]\r\n", 15, 154,
-     "il cursore dell'aderenza e' oltre l'ultima cella (160): ogni riga 'aderenza' alla cella del "
+     "il cursore dell'aderenza è oltre l'ultima cella (160): ogni riga 'aderenza' alla cella del "
      "cursore o prima lo sposta avanti di una cella, e le righe 3-153 (151 righe, alla cella 10) "
      "lo hanno portato alla cella 161;"},
     // Rows at growing cells push it too, each to its own cell or one further.
@@ -272,7 +272,7 @@ const CasoCausa kCause[] = {
      kLineaCorta + "pendenza, 7000, 1\r\npendenza, 7000, 2\r\npendenza, 7025, 3\r\n" +
          volte(20, "pendenza, 7050, 1\r\n") + "[fine]\r\n",
      kTrenoVuoto, 15, 26,
-     "il cursore delle pendenze e' oltre l'ultima cella (160): ogni riga 'pendenza' alla cella "
+     "il cursore delle pendenze è oltre l'ultima cella (160): ogni riga 'pendenza' alla cella "
      "del cursore o prima lo sposta avanti di una cella, e le righe 5-25 (21 righe, alle celle "
      "140-141) lo hanno portato alla cella 161;"},
     // A position that does lie beyond the cells keeps its words, after the cursor ran past too.
@@ -283,8 +283,8 @@ const CasoCausa kCause[] = {
      kTrenoVuoto, 15, 204, "posizione oltre le celle del percorso"},
     // The only "[generale]" is the last field: never examined.
     {"generale_sull_ultima_riga", "lunghezza percorso, 1000\r\n[generale]", kTrenoVuoto, 102, 2,
-     "manca la sezione [generale] nel file della linea: l'unico [generale] e' sull'ultima riga, "
-     "che non e' mai esaminata"},
+     "manca la sezione [generale] nel file della linea: l'unico [generale] è sull'ultima riga, "
+     "che non è mai esaminata"},
     {"generale_sull_ultima_riga_con_a_capo", "lunghezza percorso, 1000\r\n[GENERALE]\r\n\r\n",
      kTrenoVuoto, 102, 2, "manca la sezione [generale] nel file della linea: l'unico [generale]"},
     {"linea_vuota", "", kTrenoVuoto, 25, 0, "file vuoto"},
@@ -338,8 +338,8 @@ TEST(Verifica, StatoDiUscitaEFormatoDelleRighe) {
     EXPECT_EQ(avvisi.stato, 3);
     EXPECT_EQ(avvisi.uscita,
               treno.string() +
-                  ":46:23: warning: velocita' 83 km/h: le celle la tengono in passi di 5 km/h, "
-                  "cioe' 85 km/h; scrivere un multiplo di 5 [velocita-non-multipla-di-5]\n"
+                  ":46:23: warning: velocità 83 km/h: le celle la tengono in passi di 5 km/h, "
+                  "cioè 85 km/h; scrivere un multiplo di 5 [velocita-non-multipla-di-5]\n"
                   "    velocita,     750,    83\n"
                   "                          ^\n");
 
@@ -371,7 +371,7 @@ TEST(Verifica, UnFileNonDiTestoHaUnaSolaRiga) {
                                   std::string(13000, '\0') + std::string(7000, 'x'));
     prova::scrivi_byte(treno, treno_spedito());
     const std::string riga =
-        "Errore sul file " + linea.string() + ": non e' un file di testo (byte 0x00 alla riga 3)\n";
+        "Errore sul file " + linea.string() + ": non è un file di testo (byte 0x00 alla riga 3)\n";
     const auto e = check(linea, treno, false);
     EXPECT_EQ(e.stato, 1);
     EXPECT_EQ(e.uscita, "");

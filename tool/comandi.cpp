@@ -37,10 +37,10 @@ constexpr std::string_view kAiutoCompile =
     "regole, stessi byte), senza cancellarle, e scrive in CARTELLA (predefinita: la cartella\n"
     "corrente, creata se manca) NOME_linea.dat, NOME_NUMERO.sim e NOME_NUMERO.dat. Un nome non\n"
     "dato con --scenario o --train viene dai nomi dei file quando entrambi seguono lo schema\n"
-    "del programma con lo stesso NOME, NOME_linea.txt e NOME_NUMERO-.txt; altrimenti e'\n"
-    "Brunavia o 706 (lo dice una riga \"nota:\"). NOME non contiene / o \\ e non e' . o ..;\n"
+    "del programma con lo stesso NOME, NOME_linea.txt e NOME_NUMERO-.txt; altrimenti è\n"
+    "Brunavia o 706 (lo dice una riga \"nota:\"). NOME non contiene / o \\ e non è . o ..;\n"
     "NUMERO ha solo cifre. I nomi entrano anche nella tabella e nei codici di gara.\n"
-    "Ogni errore registrato e' riportato come\n"
+    "Ogni errore registrato è riportato come\n"
     "  FILE:RIGA:COLONNA: Errore n. N, posizione P: spiegazione\n"
     "seguito dalla riga del file e da un segno ^ sotto il campo che lo ha causato (gli errori\n"
     "11-13 sotto la riga del segnale o del rallentamento); 1250 e 1251 nominano lo scenario.\n"
@@ -50,7 +50,7 @@ constexpr std::string_view kAiutoCompile =
     "\n"
     "Stato di uscita: 0 nessun errore; 1 compilazione fermata (un file non leggibile o non\n"
     "scrivibile, errore 1250 o 1251); 2 errore registrato (i file compilati sono scritti se la\n"
-    "lunghezza del percorso e' stata letta); 64 riga di comando errata.\n";
+    "lunghezza del percorso è stata letta); 64 riga di comando errata.\n";
 
 constexpr std::string_view kAiutoCheck =
     "uso: brunavia-tool check LINEA TRENO [--json] [--all]\n"
@@ -63,7 +63,7 @@ constexpr std::string_view kAiutoCheck =
     "  FILE:RIGA:COLONNA: warning: che cosa succede e che cosa scrivere [codice]\n"
     "ognuno seguito dalla riga del file e da un segno ^ sotto il campo; l'errore che ferma la\n"
     "lettura della compilazione, da \"nota: righe A-B di FILE non lette (N righe)\". Lo stesso\n"
-    "avviso su piu' di tre righe consecutive mostra le prime tre, poi una riga \"... e altre N\n"
+    "avviso su più di tre righe consecutive mostra le prime tre, poi una riga \"... e altre N\n"
     "righe uguali, righe A-B\"; --all li scrive tutti. Con --json scrive un solo array di\n"
     "oggetti {file, line, column, severity, code, error, position, message,\n"
     "found_by_reading_on, notes}.\n"
@@ -91,20 +91,20 @@ constexpr std::string_view kAiutoPlot =
     "                             [--from KM] [--to KM]\n"
     "\n"
     "Disegna in una pagina SVG lo scenario compilato in CARTELLA (NOME_NUMERO.dat,\n"
-    "NOME_NUMERO.sim e, se c'e', NOME_linea.dat): la planimetria e, su un asse in chilometri,\n"
-    "il profilo altimetrico con i tratti di montagna, la pendenza, la velocita' massima del\n"
+    "NOME_NUMERO.sim e, se c'è, NOME_linea.dat): la planimetria e, su un asse in chilometri,\n"
+    "il profilo altimetrico con i tratti di montagna, la pendenza, la velocità massima del\n"
     "treno e l'aderenza, con stazioni, segnali, cartelli, rallentamenti e marcatori nelle loro\n"
     "celle. Un nome non dato con --scenario o --train viene dall'unico file NOME_NUMERO.sim\n"
-    "della cartella, se ce n'e' uno solo; se ce ne sono piu' d'uno, senza --scenario ne'\n"
-    "--train il comando li elenca e si ferma; altrimenti e' Brunavia o 706. La cartella di\n"
-    "FILE.svg e' creata se manca. File che non vengono da una stessa compilazione (nomi della\n"
+    "della cartella, se ce n'è uno solo; se ce ne sono più d'uno, senza --scenario né\n"
+    "--train il comando li elenca e si ferma; altrimenti è Brunavia o 706. La cartella di\n"
+    "FILE.svg è creata se manca. File che non vengono da una stessa compilazione (nomi della\n"
     "tabella, numero di celle e di punti del piano contro la lunghezza della riga 84) non\n"
     "sono disegnati.\n"
     "--from e --to (chilometri lungo la linea, anche con decimali: 12.5) disegnano solo quel\n"
     "tratto, sulla larghezza della pagina: la sua planimetria, i pannelli sullo stesso\n"
     "intervallo e ogni cartello e segnale con la sua etichetta (i segnali con i metri della\n"
     "loro riga). Senza --from il tratto parte dall'origine, senza --to arriva alla fine della\n"
-    "linea; un tratto vuoto, rovesciato o oltre la fine della linea e' rifiutato.\n"
+    "linea; un tratto vuoto, rovesciato o oltre la fine della linea è rifiutato.\n"
     "\n"
     "Stato di uscita: 0 disegnato; 1 file mancante, danneggiato, non scrivibile o di\n"
     "compilazioni diverse; 64 riga di comando errata o scenario da scegliere.\n";
@@ -113,14 +113,14 @@ constexpr std::string_view kAiutoDecompile =
     "uso: brunavia-tool decompile CARTELLA -o USCITA [--scenario NOME] [--train NUMERO]\n"
     "                             [--force]\n"
     "\n"
-    "Ricava dai file compilati di CARTELLA (NOME_NUMERO.dat, NOME_NUMERO.sim e, se c'e',\n"
+    "Ricava dai file compilati di CARTELLA (NOME_NUMERO.dat, NOME_NUMERO.sim e, se c'è,\n"
     "NOME_linea.dat) le due descrizioni NOME_linea.txt e NOME_NUMERO-.txt e le scrive in USCITA\n"
     "(creata se manca), con le sezioni e le colonne che scrive il programma. Prima di scrivere\n"
     "le compila in memoria come compile e confronta i tre file byte per byte: se non li\n"
     "riproduce non scrive nulla e dice quali celle, righe della tabella o punti del piano non\n"
     "ha saputo spiegare. Senza piano (compilazione con flag 0) non ci sono curve. I nomi vengono\n"
-    "da --scenario e --train o, senza, dall'unico file .sim della cartella (con piu' file\n"
-    ".sim e nessuna delle due opzioni il comando li elenca e si ferma). Descrizioni gia'\n"
+    "da --scenario e --train o, senza, dall'unico file .sim della cartella (con più file\n"
+    ".sim e nessuna delle due opzioni il comando li elenca e si ferma). Descrizioni già\n"
     "presenti in USCITA non sono sostituite senza --force.\n"
     "\n"
     "Stato di uscita: 0 scritte e provate; 1 rifiutato, o file mancante, troncato o danneggiato;\n"
@@ -149,7 +149,7 @@ std::string motivo_nome_scenario(const std::string& nome) {
     }
     return nome_scenario_valido(nome) ? ""
                                       : "il nome dello scenario \"" + nome +
-                                            "\" non puo' nominare file nella cartella: niente "
+                                            "\" non può nominare file nella cartella: niente "
                                             "\"/\", \"\\\", \".\" o \"..\"";
 }
 
@@ -287,7 +287,7 @@ constexpr std::string_view kAiutoLsp =
     "del mouse, i nomi dei campi nella riga, il completamento delle parole chiave, lo schema\n"
     "del file e le correzioni rapide. Le descrizioni NOME_linea.txt e NOME_N-.txt della stessa\n"
     "cartella sono verificate insieme. Lo avvia l'editor (vedere \"In your editor\" nel README);\n"
-    "--stdio e' accettato e non cambia nulla.\n";
+    "--stdio è accettato e non cambia nulla.\n";
 
 Azione dichiara_lsp(CLI::App& riga) {
     auto stdio = std::make_shared<bool>(false);

@@ -29,7 +29,7 @@ open(sys.argv[1], "wb").write(b"".join(messaggio(m) for m in sessione))
 PY
 stato=0
 timeout 120 wine "$build/brunavia-tool.exe" lsp <"$lavoro/entrata" >"$lavoro/uscita" || stato=$?
-[ "$stato" -eq 0 ] || { echo "il server e' uscito con $stato" >&2; exit 1; }
+[ "$stato" -eq 0 ] || { echo "il server è uscito con $stato" >&2; exit 1; }
 python3 - "$lavoro/uscita" <<'PY'
 import json, sys
 dati = open(sys.argv[1], "rb").read()

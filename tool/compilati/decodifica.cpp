@@ -129,12 +129,12 @@ std::vector<cella> decodifica_celle(std::string_view byte) {
     if (byte.empty()) throw ErroreDecodifica("file vuoto: nessuna cella");
     if (byte.size() % kByteCella != 0) {
         throw ErroreDecodifica("la dimensione di " + std::to_string(byte.size()) +
-                               " byte non e' un multiplo di 15 (una cella): file troncato o "
+                               " byte non è un multiplo di 15 (una cella): file troncato o "
                                "danneggiato");
     }
     if (byte.size() / kByteCella > kCelleMassime) {
         throw ErroreDecodifica(std::to_string(byte.size() / kByteCella) +
-                               " celle: piu' di quante ne abbia una linea di 1000000 m (" +
+                               " celle: più di quante ne abbia una linea di 1000000 m (" +
                                std::to_string(kCelleMassime) + ")");
     }
     LetturaBinaria l(byte);
@@ -156,7 +156,7 @@ Tabella decodifica_tabella(std::string_view byte) {
     }
     if (!l.finita()) {
         throw ErroreDecodifica(std::to_string(l.restanti()) +
-                               " byte in piu' dopo la riga 86: non e' una tabella di 87 righe");
+                               " byte in più dopo la riga 86: non è una tabella di 87 righe");
     }
     return t;
 }
@@ -166,8 +166,8 @@ Tracciato decodifica_tracciato(std::string_view byte) {
     std::vector<ValorePunto> valori;
     while (!l.finita()) {
         if (valori.size() == kValoriMassimi) {
-            throw ErroreDecodifica("piu' di " + std::to_string(kValoriMassimi) +
-                                   " valori: piu' punti di quanti ne abbia una linea di 1000000 m");
+            throw ErroreDecodifica("più di " + std::to_string(kValoriMassimi) +
+                                   " valori: più punti di quanti ne abbia una linea di 1000000 m");
         }
         valori.push_back(leggi_valore(l));
     }
@@ -207,7 +207,7 @@ std::optional<TipoCompilato> tipo_dal_nome(const std::filesystem::path& file) {
 std::string leggi_tutto(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw ErroreFile(file, std::filesystem::exists(file, ec) ? "non e' un file regolare"
+        throw ErroreFile(file, std::filesystem::exists(file, ec) ? "non è un file regolare"
                                                                  : "file inesistente");
     }
     std::ifstream in(file, std::ios::binary);

@@ -146,7 +146,7 @@ std::vector<std::string> file_discordanti(const Tabella& t, std::size_t celle,
                           std::string_view opzione) {
         if (t[riga].testo == atteso) return;
         motivi.push_back("riga " + std::to_string(riga) + " della tabella: " + std::string(cosa) +
-                         " e' \"" + da_cp1252(t[riga].testo) + "\", non \"" + std::string(atteso) +
+                         " è \"" + da_cp1252(t[riga].testo) + "\", non \"" + std::string(atteso) +
                          "\" (" + std::string(opzione) + ")");
     };
     nome(riga_tabella::scenario, scenario, "il nome dello scenario", "--scenario");
@@ -158,7 +158,7 @@ std::vector<std::string> file_discordanti(const Tabella& t, std::size_t celle,
         return motivi;
     }
     const std::string linea =
-        "la tabella (riga 84) e' di una linea di " + std::to_string(lunghezza) + " m";
+        "la tabella (riga 84) è di una linea di " + std::to_string(lunghezza) + " m";
     if (celle != celle_di_linea(lunghezza)) {
         motivi.push_back("le celle sono " + std::to_string(celle) + ", ma " + linea +
                          ", che ne ha " + std::to_string(celle_di_linea(lunghezza)));

@@ -125,7 +125,7 @@ int compila_descrizioni(const OpzioniCompila& o, std::ostream& uscita, std::ostr
             for (const auto& nome : nomi_compilati(f))
                 uscita << utf8_di(o.cartella / percorso_utf8(nome)) << "\n";
         } else {
-            errori << "nessun file compilato scritto: la linea non e' stata letta fino alla "
+            errori << "nessun file compilato scritto: la linea non è stata letta fino alla "
                       "lunghezza del percorso\n";
         }
         return f.codice_errore != 0 ? kUscitaErroreRegistrato : kUscitaRegolare;

@@ -19,7 +19,7 @@ void controlla_cartella(const std::filesystem::path& cartella) {
     std::error_code ec;
     if (!std::filesystem::exists(cartella, ec)) throw ErroreFile(cartella, "cartella inesistente");
     if (!std::filesystem::is_directory(cartella, ec)) {
-        throw ErroreFile(cartella, "non e' una cartella");
+        throw ErroreFile(cartella, "non è una cartella");
     }
 }
 

@@ -209,7 +209,7 @@ EsitoDecompila decompila(const Compilati& c, const NomiScenario& nomi) {
                                 prova.differenze.end());
         }
     }
-    if (esito.motivi.empty()) esito.motivi.push_back("la ricompilazione da' byte diversi");
+    if (esito.motivi.empty()) esito.motivi.push_back("la ricompilazione dà byte diversi");
     return esito;
 }
 
@@ -228,7 +228,7 @@ int comando_decompile(const OpzioniDecompila& o, std::ostream& uscita, std::ostr
             std::error_code ec;
             if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;
             errori << "decompile: " << file.string()
-                   << " esiste gia'; nulla e' stato scritto (--force per sostituirlo)\n";
+                   << " esiste già; nulla è stato scritto (--force per sostituirlo)\n";
             return kUscitaRifiuto;
         }
     }
@@ -238,7 +238,7 @@ int comando_decompile(const OpzioniDecompila& o, std::ostream& uscita, std::ostr
         const EsitoDecompila esito = decompila(c, nomi);
         if (!esito.descrizioni) {
             errori << "decompile: nessuna coppia di descrizioni riproduce i file compilati di "
-                   << o.cartella.string() << "; nulla e' stato scritto.\n";
+                   << o.cartella.string() << "; nulla è stato scritto.\n";
             for (const auto& m : esito.motivi) errori << "  " << m << "\n";
             return kUscitaRifiuto;
         }

@@ -96,7 +96,7 @@ void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, Li
     const double ultima = std::nearbyint((static_cast<double>(l.lunghezza) + kMargineMetri) / 50.0);
     if (l.lunghezza < 0 || static_cast<double>(celle.size()) != ultima + 1) {
         motivi.push_back("riga 84: la lunghezza di " + std::to_string(l.lunghezza) +
-                         " m non da' le " + std::to_string(celle.size()) + " celle del file");
+                         " m non dà le " + std::to_string(celle.size()) + " celle del file");
     }
     if (const auto lette = progressive_lette(t)) {
         // Read as "tre", "due", "uno"; written as "uno", "due", "tre".
@@ -115,7 +115,7 @@ void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, Li
     if (!coerente || treno.valore1 % 50 != 0 || treno.valore2 % 50 != 0) {
         motivi.push_back("riga 86: ripetizione segnali " + std::to_string(treno.valore1) + ", " +
                          std::to_string(treno.valore2) + " con codice " +
-                         std::to_string(treno.valore3) + " non e' scrivibile");
+                         std::to_string(treno.valore3) + " non è scrivibile");
     }
 }
 
@@ -189,7 +189,7 @@ void ricostruisci_curve(const Tracciato& t, LineaRicostruita& l, Motivi& motivi)
             k = curvatura_al_punto(t, g, corrente);
             if (!k) {
                 motivi.push_back("piano: il punto " + std::to_string(g) +
-                                 " non segue da una curva di classe 1-6 ne' da un rettilineo");
+                                 " non segue da una curva di classe 1-6 né da un rettilineo");
                 return;
             }
         }
@@ -398,7 +398,7 @@ void ricostruisci_cartelli(const std::vector<cella>& celle, const Tabella& t, Li
         } else if (c.tipo_cella == tipo::cartello_indicatore) {
             if (!per_slot.emplace(c.dato0, k).second) {
                 motivi.push_back("cella " + std::to_string(k) + ": cartello sulla riga " +
-                                 std::to_string(c.dato0) + " gia' usata da un altro cartello");
+                                 std::to_string(c.dato0) + " già usata da un altro cartello");
             }
             piu_bassa = std::min<std::int32_t>(piu_bassa, c.dato0);
         }

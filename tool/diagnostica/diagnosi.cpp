@@ -82,7 +82,7 @@ void riga_della_finitura(const ErroreRegistrato& e, const RegistroRighe& r, Diag
     }
     if (!p) return;
     d.luogo = luogo_della_riga(*p);
-    d.messaggio += " (" + oggetto + " della riga " + std::to_string(p->dove.riga) + " e'" +
+    d.messaggio += " (" + oggetto + " della riga " + std::to_string(p->dove.riga) + " è" +
                    a_metri(*p) + ", cella " + std::to_string(k) + ")";
 }
 
@@ -129,7 +129,7 @@ void riga_del_timbro(const RegistroRighe& r, Diagnosi& d) {
     d.luogo = luogo_della_posizione(*p);
     const bool timbro = d.numero == 1250;
     d.messaggio += std::string(": la cella 1 (da 50 a 99 m), dove ") +
-                   (timbro ? "va il timbro" : "vanno i codici di gara") + ", e' occupata " + chi +
+                   (timbro ? "va il timbro" : "vanno i codici di gara") + ", è occupata " + chi +
                    "; lasciarla libera";
 }
 
@@ -140,7 +140,7 @@ void generale_all_ultima_riga(const RegistroRighe& r, Diagnosi& d) {
     if (!ultimo || !contiene_senza_maiuscole(ultimo->testo, "[generale]")) return;
     d.luogo = {FileDescrizione::linea, ultimo->dove};
     d.messaggio +=
-        ": l'unico [generale] e' sull'ultima riga, che non e' mai esaminata (la "
+        ": l'unico [generale] è sull'ultima riga, che non è mai esaminata (la "
         "lettura finisce con l'ultimo campo); aggiungere una riga dopo, per esempio "
         "[fine]";
 }
@@ -167,7 +167,7 @@ std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const Regist
             : "le righe " + std::to_string(s.prima_riga) + "-" + std::to_string(s.ultima_riga) +
                   " (" + std::to_string(s.righe) + " righe, " + celle + ") lo hanno portato";
     return std::string("il cursore ") + (treno ? "dell'aderenza" : "delle pendenze") +
-           " e' oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" + nome +
+           " è oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" + nome +
            "' alla cella del cursore o prima lo sposta avanti di una cella, e " + righe +
            " alla cella " + std::to_string(s.cursore) +
            "; scrivere una sola riga per cella, in ordine di posizione";
@@ -401,7 +401,7 @@ std::optional<std::string> motivo_non_testo(std::string_view byte) {
         if (byte[i] == '\n' || (byte[i] == '\r' && (i + 1 >= byte.size() || byte[i + 1] != '\n')))
             ++riga;
     }
-    return "non e' un file di testo (byte 0x00 alla riga " + std::to_string(riga) + ")";
+    return "non è un file di testo (byte 0x00 alla riga " + std::to_string(riga) + ")";
 }
 
 std::string leggi_testo_descrizione(const std::filesystem::path& file) {

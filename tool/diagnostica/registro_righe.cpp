@@ -278,7 +278,7 @@ std::string_view nome_occupante(std::uint8_t tipo_cella) {
         case tipo::prima_dell_avviso:
             return "da una delle quattro celle prima di un avviso";
         case tipo::indicatore_v_max:
-            return "dall'indicatore di velocita' massima";
+            return "dall'indicatore di velocità massima";
         case tipo::fine_stazione:
             return "dalla fine di una stazione";
         case tipo::marcatore:

@@ -212,8 +212,8 @@ bool dell_altra_descrizione(std::string_view testo, bool treno) {
 std::string altrove(std::string_view testo, bool treno, bool generale) {
     const std::string basso = minuscolo(testo);
     if (dell_altra_descrizione(testo, treno)) {
-        return treno ? ": e' una riga della descrizione della linea"
-                     : ": e' una riga della descrizione del treno";
+        return treno ? ": è una riga della descrizione della linea"
+                     : ": è una riga della descrizione del treno";
     }
     if (!treno && !generale && ha_radice(basso, kRadiciGenerali)) {
         return ": vale solo nella sezione [generale], prima della prima intestazione";
@@ -241,12 +241,12 @@ void parola_senza_riga(const ParolaLetta& p, bool generale, bool scambiate,
     if (!p.treno && generale && maiuscole_sbagliate(testo)) {
         r.push_back(avviso(p.treno, p.dove, codice::maiuscole,
                            "la riga " + citato(testo) +
-                               " e' ignorata: 'progressiva', 'sfondo', 'ripetizione', "
+                               " è ignorata: 'progressiva', 'sfondo', 'ripetizione', "
                                "'segnali', 'uno', 'due' e 'tre' vanno scritte in minuscolo"));
         return;
     }
     std::string messaggio =
-        "nessuna riga ha la parola chiave " + citato(testo) + ": la riga e' ignorata";
+        "nessuna riga ha la parola chiave " + citato(testo) + ": la riga è ignorata";
     const std::string dove = altrove(testo, p.treno, generale);
     if (!dove.empty()) {
         messaggio += dove;
@@ -268,7 +268,7 @@ void parola_con_righe(const ParolaLetta& p, std::vector<Diagnosi>& r) {
         r.push_back(avviso(p.treno, p.dove, codice::intestazione,
                            "l'intestazione " + citato(p.testo) + " contiene la parola chiave " +
                                nomi_righe(p) +
-                               " ed e' letta come riga: i suoi campi sono presi dalle righe "
+                               " ed è letta come riga: i suoi campi sono presi dalle righe "
                                "seguenti; cambiare il nome dell'intestazione"));
     }
     if (p.tipi.size() > 1) {
@@ -286,13 +286,13 @@ void parola_con_righe(const ParolaLetta& p, std::vector<Diagnosi>& r) {
         if (!contiene(minuscolo(p.testo), "s") && !contiene(minuscolo(p.testo), "d")) {
             r.push_back(avviso(p.treno, p.dove, codice::lato,
                                "la parola " + citato(p.testo) +
-                                   " non dice il lato della curva ed e' una curva a destra: "
+                                   " non dice il lato della curva ed è una curva a destra: "
                                    "scrivere 'curvad' (destra) o 'curvas' (sinistra)"));
         }
         if (cifre.size() > 1) {
             r.push_back(avviso(p.treno, p.dove, codice::classe,
                                "la parola " + citato(p.testo) +
-                                   " contiene piu' cifre di classe: vale la piu' bassa, " +
+                                   " contiene più cifre di classe: vale la più bassa, " +
                                    std::string(1, *cifre.begin()) +
                                    "; scrivere una sola cifra da 1 a 6"));
         }
@@ -325,7 +325,7 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
         if (const auto parola = prima_del_tabulatore(p.testo)) {
             r.push_back(avviso(p.treno, p.dove, codice::tabulatore,
                                "dopo " + citato(*parola) +
-                                   " c'e' un tabulatore, che non separa i campi: la parola "
+                                   " c'è un tabulatore, che non separa i campi: la parola "
                                    "chiave arriva fino alla virgola (" +
                                    chiave +
                                    ") e i numeri della riga sono presi dai campi seguenti e "
@@ -349,15 +349,15 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
     if (stazione && !p.campi.empty() && !p.campi.back().numero) {
         const CampoLetto& nome = p.campi.back();
         r.push_back(avviso(p.treno, nome.dove, codice::virgola,
-                           "il nome della stazione contiene una virgola: e' tagliato a " +
+                           "il nome della stazione contiene una virgola: è tagliato a " +
                                citato(nome.testo) +
-                               " e il resto e' letto come parola chiave; togliere la virgola"));
+                               " e il resto è letto come parola chiave; togliere la virgola"));
         return;
     }
     r.push_back(avviso(p.treno, p.dove, codice::in_piu,
                        "la riga ha " + campi(trovati) + ", " + chiave + " ne legge " +
                            std::to_string(letti) +
-                           ": i campi in piu' sono letti come parole chiave di altre righe"));
+                           ": i campi in più sono letti come parole chiave di altre righe"));
 }
 
 // ---- numbers split by a blank ----
@@ -474,8 +474,8 @@ void valore_della_riga(const ParolaLetta& p, const ValoreRiga& vr, std::vector<D
         case TipoValore::velocita:
             if (v.scritto != v.memorizzato && v.scritto >= 0 && v.scritto <= 1275) {
                 r.push_back(avviso(p.treno, dove, codice::velocita,
-                                   "velocita' " + numero(v.scritto) +
-                                       " km/h: le celle la tengono in passi di 5 km/h, cioe' " +
+                                   "velocità " + numero(v.scritto) +
+                                       " km/h: le celle la tengono in passi di 5 km/h, cioè " +
                                        numero(v.memorizzato) + " km/h; scrivere un multiplo di 5"));
             }
             break;
@@ -484,15 +484,15 @@ void valore_della_riga(const ParolaLetta& p, const ValoreRiga& vr, std::vector<D
             const std::int64_t destra = (v.memorizzato % 20) * 5;
             if (v.scritto >= 100 && v.scritto > 0) {
                 r.push_back(avviso(p.treno, dove, codice::cartello,
-                                   "velocita' destra " + numero(v.scritto) + " km/h con " +
+                                   "velocità destra " + numero(v.scritto) + " km/h con " +
                                        numero(v.altro) + " a sinistra: il cartello tiene " +
                                        numero(v.memorizzato) + ", che si rilegge come " +
                                        numero(sinistra) + " a sinistra e " + numero(destra) +
-                                       " a destra; la velocita' destra deve stare sotto 100"));
+                                       " a destra; la velocità destra deve stare sotto 100"));
             } else if (v.scritto % 5 != 0) {
                 r.push_back(avviso(p.treno, dove, codice::velocita,
-                                   "velocita' destra " + numero(v.scritto) +
-                                       " km/h: il cartello la tiene in passi di 5 km/h, cioe' " +
+                                   "velocità destra " + numero(v.scritto) +
+                                       " km/h: il cartello la tiene in passi di 5 km/h, cioè " +
                                        numero(destra) + " km/h; scrivere un multiplo di 5"));
             }
             break;
@@ -515,7 +515,7 @@ void valore_della_riga(const ParolaLetta& p, const ValoreRiga& vr, std::vector<D
         case TipoValore::troncato:
             r.push_back(avviso(p.treno, dove, codice::troncato,
                                vr.nome + ": il valore " + numero(v.scritto) +
-                                   " non entra nei suoi bit ed e' tenuto come " +
+                                   " non entra nei suoi bit ed è tenuto come " +
                                    numero(v.memorizzato)));
             break;
         case TipoValore::cursore:
@@ -565,7 +565,7 @@ void ordine_della_riga(const ParolaLetta& p, std::map<TipoRiga, Ordine>& ordini,
                                "la curva inizia a " + numero(*posizione) +
                                    " m, prima della fine della curva precedente (" +
                                    numero(*o.fine_curva) +
-                                   " m): il tracciato vi e' gia' calcolato e la curva e' "
+                                   " m): il tracciato vi è già calcolato e la curva è "
                                    "accorciata; scrivere le curve in ordine di posizione"));
         }
         o.fine_curva = std::max(o.fine_curva.value_or(0), *posizione + lunghezza.value_or(0));
@@ -673,13 +673,13 @@ public:
             const CampoLetto& c = file_.campi_non_ascii[u_++];
             return avviso(treno_, c.dove, codice::utf8,
                           "il campo " + citato(c.testo) +
-                              " contiene byte che sembrano UTF-8: il file e' letto come "
+                              " contiene byte che sembrano UTF-8: il file è letto come "
                               "Windows-1252; salvarlo in Windows-1252");
         }
         const CampoLetto& c = file_.separatori[s_++];
         return avviso(treno_, c.dove, codice::trattino,
                       "il campo " + citato(c.testo) +
-                          " contiene '-' ed e' saltato come separatore: togliere il "
+                          " contiene '-' ed è saltato come separatore: togliere il "
                           "trattino dalle parole chiave");
     }
 
@@ -697,8 +697,8 @@ private:
 std::optional<Diagnosi> senza_generale(bool treno, const FileLetto& file) {
     if (!treno || !file.letto || file.generale) return std::nullopt;
     return avviso(treno, {1, 1}, codice::generale,
-                  "manca l'intestazione [generale]: la descrizione del treno non e' "
-                  "letta affatto e nessun errore e' registrato; scriverla in cima");
+                  "manca l'intestazione [generale]: la descrizione del treno non è "
+                  "letta affatto e nessun errore è registrato; scriverla in cima");
 }
 
 // Whether a keyword is its line's first field (the fields after it on the line are read as
@@ -786,18 +786,18 @@ const std::vector<TipoAvviso>& tipi_di_avviso() {
         {codice::sconosciuta, "parola chiave di nessuna riga"},
         {codice::intestazione, "intestazione che contiene una parola chiave"},
         {codice::mancanti, "riga con meno campi di quanti ne legge"},
-        {codice::in_piu, "riga con piu' campi di quanti ne legge"},
-        {codice::multiple, "parola con le parole chiave di piu' righe"},
+        {codice::in_piu, "riga con più campi di quanti ne legge"},
+        {codice::multiple, "parola con le parole chiave di più righe"},
         {codice::ordine, "righe fuori ordine di posizione"},
         {codice::pendenza, "pendenza fuori da -100 ... 155"},
         {codice::aderenza, "aderenza fuori da 0 ... 100"},
-        {codice::velocita, "velocita' non multipla di 5"},
-        {codice::cartello, "velocita' destra di un cartello da 100 km/h in su"},
+        {codice::velocita, "velocità non multipla di 5"},
+        {codice::cartello, "velocità destra di un cartello da 100 km/h in su"},
         {codice::troncato, "valore tagliato a 8 o 16 bit"},
         {codice::maiuscole, "parola sensibile alle maiuscole scritta con maiuscole"},
         {codice::generale, "descrizione del treno senza [generale]"},
         {codice::trattino, "trattino dentro una parola chiave"},
-        {codice::classe, "curva con piu' cifre di classe"},
+        {codice::classe, "curva con più cifre di classe"},
         {codice::virgola, "virgola nel nome di una stazione"},
         {codice::utf8, "byte UTF-8 in un file Windows-1252"},
         {codice::orario, "orario fuori dal giorno"},

@@ -142,7 +142,7 @@ std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
             if (!d.numero || *d.numero != p.numero || !stesso_luogo(d.luogo, p.luogo) || !dove)
                 continue;
             r.push_back({{"location", luogo_riga(*dove, p.dove, c)},
-                         {"message", "la cella e' presa da questa riga"}});
+                         {"message", "la cella è presa da questa riga"}});
         }
         return r;
     };

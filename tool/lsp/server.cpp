@@ -140,7 +140,7 @@ std::optional<int> Server::gestisci(const std::string& corpo) {
         return std::nullopt;
     }
     if (!j.is_object()) {
-        errore(nullptr, kRichiestaNonValida, "il messaggio non e' un oggetto JSON");
+        errore(nullptr, kRichiestaNonValida, "il messaggio non è un oggetto JSON");
         return std::nullopt;
     }
     const bool richiesta = j.contains("id");
@@ -177,12 +177,12 @@ std::optional<int> Server::metodo(const std::string& nome, const Json& id, bool 
         return std::nullopt;
     }
     if (chiuso_) {
-        if (richiesta) errore(id, kRichiestaNonValida, "server gia' chiuso (shutdown)");
+        if (richiesta) errore(id, kRichiestaNonValida, "server già chiuso (shutdown)");
         return std::nullopt;
     }
     if (nome == "initialize") {
         if (inizializzato_) {
-            errore(id, kRichiestaNonValida, "initialize gia' ricevuto");
+            errore(id, kRichiestaNonValida, "initialize già ricevuto");
         } else {
             rispondi(id, inizializza(p));
         }

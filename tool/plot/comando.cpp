@@ -54,7 +54,7 @@ int comando_plot(const OpzioniPlot& o, std::ostream& uscita, std::ostream& error
                              nomi.scenario, nomi.treno);
         if (!motivi.empty()) {
             errori << "plot: i file compilati di " << o.cartella.string()
-                   << " non vengono da una stessa compilazione; nulla e' stato disegnato.\n";
+                   << " non vengono da una stessa compilazione; nulla è stato disegnato.\n";
             for (const auto& m : motivi) errori << "  " << m << "\n";
             return kUscitaFallita;
         }

@@ -235,7 +235,7 @@ double pannello_tracciato(Pagina& p, const Dati& d, double y) {
         p.rettangolo(kMargineSinistro, y, kLarghezzaArea, kAltezzaPianoMinima,
                      contorno(colore::griglia));
         p.testo(kMargineSinistro + kLarghezzaArea / 2, y + kAltezzaPianoMinima / 2,
-                "tracciato assente: il file del piano non c'e' o non ha punti", kCorpoPannello,
+                "tracciato assente: il file del piano non c'è o non ha punti", kCorpoPannello,
                 "middle");
         return y + kAltezzaPianoMinima + kSpazioPannelli;
     }
