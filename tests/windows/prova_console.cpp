@@ -69,29 +69,44 @@ int attendi_fine(PROCESS_INFORMATION& p) {
     return static_cast<int>(stato);
 }
 
-int doppio_clic(int argc, wchar_t** argv) {
-    std::wstring riga = riga_di_comando(argc, argv, 4);
+// Starts TOOL alone on a new console and, `attesa` ms later, joins that console and reads it.
+// The tool counts the processes on its console first thing: joining before it has done so
+// makes it count two. True when the screen asks for a key (the tool is waiting for it).
+bool avvia_e_leggi(std::wstring riga, DWORD attesa, PROCESS_INFORMATION& p, std::wstring& testo) {
     STARTUPINFOW avvio = {};
     avvio.cb = sizeof avvio;
-    PROCESS_INFORMATION p = {};
     if (!::CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
                           nullptr, nullptr, &avvio, &p)) {
-        return 101;
+        return false;
     }
-    // The tool counts the processes on its console first thing: join it only once it has
-    // written (the last line asks for a key), checking again every half second.
+    ::Sleep(attesa);
+    if (!::AttachConsole(p.dwProcessId)) return false;
+    testo = schermo();
+    return testo.find(L"tasto") != std::wstring::npos &&
+           ::WaitForSingleObject(p.hProcess, 1000) == WAIT_TIMEOUT;
+}
+
+int doppio_clic(int argc, wchar_t** argv) {
+    const std::wstring riga = riga_di_comando(argc, argv, 4);
     ::FreeConsole();
+    // A slow start (a loaded machine) is given more time, never a pass.
     std::wstring testo;
-    for (int tentativo = 0; tentativo < 60; ++tentativo) {
-        ::Sleep(500);
-        if (!::AttachConsole(p.dwProcessId)) continue;
-        testo = schermo();
-        if (testo.find(L"tasto") != std::wstring::npos) break;
+    PROCESS_INFORMATION p = {};
+    bool in_attesa = false;
+    for (const DWORD attesa : {2000, 8000, 30000}) {
+        in_attesa = avvia_e_leggi(riga, attesa, p, testo);
+        if (in_attesa) break;
         ::FreeConsole();
+        if (p.hProcess != nullptr) {
+            ::TerminateProcess(p.hProcess, 0);
+            ::CloseHandle(p.hProcess);
+            ::CloseHandle(p.hThread);
+            p = {};
+        }
     }
     scrivi(argv[3], utf8(testo));
-    // Still waiting for the key: press one.
-    if (::WaitForSingleObject(p.hProcess, 1000) != WAIT_TIMEOUT) return 102;
+    if (!in_attesa) return 102;
+    // Press a key.
     const HANDLE ingresso =
         ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
