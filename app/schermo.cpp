@@ -28,8 +28,8 @@ void SchermoConsole::mostra_copia(const std::filesystem::path& file,
 }
 
 std::string testo_copia(const std::filesystem::path& file, const std::filesystem::path& copia) {
-    return "Il file " + utf8_di(file.filename()) +
-           " che c'era era diverso da quello che brunavia scrive: è conservato in " +
+    return utf8_di(file.filename()) +
+           " era diverso da quello che brunavia scrive: il tuo file è conservato in " +
            utf8_di(copia);
 }
 

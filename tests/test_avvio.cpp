@@ -54,8 +54,8 @@ TEST(Avvio, DescrizioneModificataConservataAccanto) {
     EXPECT_EQ(esito.stato, 0);
     const auto copia1 = cartella / "Brunavia_706- (copia 1).txt";
     EXPECT_EQ(esito.errori,
-              "Il file Brunavia_706-.txt che c'era era diverso da quello che "
-              "brunavia scrive: è conservato in " +
+              "Brunavia_706-.txt era diverso da quello che brunavia scrive: il tuo file è "
+              "conservato in " +
                   copia1.string() + "\n");
     esito = corsa();
     EXPECT_EQ(esito.errori, "");
