@@ -93,7 +93,7 @@ int doppio_clic(int argc, wchar_t** argv) {
     std::wstring testo;
     PROCESS_INFORMATION p = {};
     bool in_attesa = false;
-    for (const DWORD attesa : {2000, 8000, 30000}) {
+    for (const DWORD attesa : {2000ul, 8000ul, 30000ul}) {
         in_attesa = avvia_e_leggi(riga, attesa, p, testo);
         if (in_attesa) break;
         ::FreeConsole();
