@@ -37,9 +37,11 @@ testo=$(cat "$lavoro/pagina.txt" 2>/dev/null || true)
 [ "$stato" = 0 ] || fallito "compile --help sulla console: stato $stato, atteso 0"
 [ "$(head -1 <<<"$testo")" = "pagina 850" ] ||
     fallito "la pagina di codici della console è cambiata: $(head -1 <<<"$testo")"
-grep -qF "altrimenti è" <<<"$testo" || fallito "le lettere accentate non si vedono sulla console"
+# The console is 80 columns wide: a short text, on one line.
+grep -qF "registrato è riportato" <<<"$testo" ||
+    fallito "le lettere accentate non si vedono sulla console"
 
 wine "$win/brunavia-tool.exe" compile --help >"$lavoro/aiuto.txt"
-grep -qF "altrimenti è" "$lavoro/aiuto.txt" || fallito "compile --help in un file non è UTF-8"
+grep -qF "registrato è riportato" "$lavoro/aiuto.txt" || fallito "compile --help in un file non è UTF-8"
 [ "$esito" = 0 ] && echo "doppio clic, pagina di codici 850 e uscita UTF-8 come attesi"
 exit $esito
