@@ -124,7 +124,10 @@ private:
     bool dopo_cr_ = false;
 };
 
+// Kept as it is; the place of a NUL is counted only when there is one.
 TestoWindows1252 da_windows1252(std::string_view t) {
+    if (t.find('\0') == std::string_view::npos)
+        return {std::string(t), CodificaTesto::windows1252, std::nullopt};
     Conversione c(CodificaTesto::windows1252, t.size());
     for (std::size_t i = 0; i < t.size() && c.byte(t[i]); ++i) {
     }
