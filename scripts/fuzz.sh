@@ -4,18 +4,19 @@
 # report, leak, timeout) fails the run and leaves the reproducer in build-fuzz/findings/.
 # Each target takes its own dictionary (the table below; the description readers' keywords
 # when it has none there).
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]] (all six targets by default).
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]] (all seven targets by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secondi=${1:-60}
 shift || true
 bersagli=("$@")
-[ ${#bersagli[@]} -gt 0 ] || bersagli=(fuzz_linea fuzz_treno fuzz_compila fuzz_lsp fuzz_compilati
-    fuzz_decompila)
+[ ${#bersagli[@]} -gt 0 ] || bersagli=(fuzz_linea fuzz_treno fuzz_compila fuzz_codifica fuzz_lsp
+    fuzz_compilati fuzz_decompila)
 declare -A dizionari=(
     [fuzz_linea]=fuzz/descrizioni.dict
     [fuzz_treno]=fuzz/descrizioni.dict
     [fuzz_compila]=fuzz/descrizioni.dict
+    [fuzz_codifica]=fuzz/codifica.dict
     [fuzz_lsp]=fuzz/fuzz_lsp.dict
     [fuzz_compilati]=fuzz/compilati.dict
     [fuzz_decompila]=fuzz/compilati.dict

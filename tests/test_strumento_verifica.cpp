@@ -370,8 +370,9 @@ TEST(Verifica, UnFileNonDiTestoHaUnaSolaRiga) {
     prova::scrivi_byte(linea, "[generale]\r\nlunghezza percorso, 1000\r\n" +
                                   std::string(13000, '\0') + std::string(7000, 'x'));
     prova::scrivi_byte(treno, treno_spedito());
-    const std::string riga =
-        "Errore sul file " + linea.string() + ": non è un file di testo (byte 0x00 alla riga 3)\n";
+    const std::string riga = "Errore sul file " + linea.string() +
+                             ": non \u00E8 un file di testo (byte 0x00 alla riga 3): una "
+                             "descrizione va salvata in Windows-1252 o in UTF-8\n";
     const auto e = check(linea, treno, false);
     EXPECT_EQ(e.stato, 1);
     EXPECT_EQ(e.uscita, "");

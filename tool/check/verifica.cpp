@@ -8,6 +8,7 @@
 
 #include "io/console.h"
 #include "io/file_atomico.h"
+#include "io/sistema.h"
 #include "tool/diagnostica/verifica_descrizioni.h"
 
 namespace brunavia::strumento {
@@ -20,7 +21,9 @@ std::optional<std::string> leggi_descrizione(const std::filesystem::path& p, std
         return std::nullopt;
     }
     try {
-        return leggi_testo_descrizione(p);
+        DescrizioneLetta d = leggi_testo_descrizione(p);
+        if (const auto nota = nota_codifica(utf8_di(p), d.codifica)) errori << *nota << "\n";
+        return std::move(d.testo);
     } catch (const ErroreFile& e) {
         errori << e.riga() << "\n";
     }

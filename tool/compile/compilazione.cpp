@@ -21,10 +21,20 @@ namespace {
 // The compile of the tool builds the plan, as the program's run does.
 constexpr std::int32_t kFlagLinea = 1;
 
-std::optional<std::string> leggi_se_esiste(const std::filesystem::path& percorso) {
+std::optional<DescrizioneLetta> leggi_se_esiste(const std::filesystem::path& percorso) {
     std::error_code ec;
     if (!std::filesystem::exists(percorso, ec)) return std::nullopt;
     return leggi_testo_descrizione(percorso);
+}
+
+// The text of a description the compile asks for, with the note of its encoding.
+std::optional<std::string> leggi_per_la_compilazione(const std::filesystem::path& percorso,
+                                                     std::ostream* note) {
+    std::optional<DescrizioneLetta> d = leggi_se_esiste(percorso);
+    if (!d) return std::nullopt;
+    if (const auto nota = nota_codifica(utf8_di(percorso), d->codifica); nota && note)
+        *note << *nota << "\n";
+    return std::move(d->testo);
 }
 
 std::optional<std::string_view> vista(const std::optional<std::string>& testo) {
@@ -36,7 +46,8 @@ std::optional<std::string_view> vista(const std::optional<std::string>& testo) {
 std::optional<std::string> treno_non_aperto(const OpzioniCompila& o, const DescrizioniDaFile& d) {
     if (d.testo_treno()) return std::nullopt;
     try {
-        return leggi_se_esiste(o.treno);
+        auto letta = leggi_se_esiste(o.treno);
+        return letta ? std::optional(std::move(letta->testo)) : std::nullopt;
     } catch (const ErroreFile&) {
         return std::nullopt;
     }
@@ -86,12 +97,12 @@ std::vector<std::string> nomi_compilati(const Form1& f) {
 }  // namespace
 
 const std::optional<std::string>& DescrizioniDaFile::linea() {
-    linea_ = leggi_se_esiste(percorso_linea_);
+    linea_ = leggi_per_la_compilazione(percorso_linea_, note_);
     return linea_;
 }
 
 const std::optional<std::string>& DescrizioniDaFile::treno() {
-    treno_ = leggi_se_esiste(percorso_treno_);
+    treno_ = leggi_per_la_compilazione(percorso_treno_, note_);
     return treno_;
 }
 
@@ -110,7 +121,7 @@ int compila_descrizioni(const OpzioniCompila& o, std::ostream& uscita, std::ostr
     f.nome_scenario = o.nome_scenario;
     f.numero_treno = o.numero_treno;
     f.cartella = o.cartella;
-    DescrizioniDaFile d(o.linea, o.treno);
+    DescrizioniDaFile d(o.linea, o.treno, &errori);
     // The register keeps what check's warnings need only when they are printed.
     RegistroRighe registro(f, false, o.avvisi);
     f.osservatore = &registro;

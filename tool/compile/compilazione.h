@@ -25,12 +25,15 @@ struct OpzioniCompila {
     bool avvisi = true;  // check's warnings after the errors (--no-warnings: none)
 };
 
-// Two description files named by the author: read when the compile asks for them and never
-// deleted. The texts read are kept, so that an error can show its line.
+// Two description files named by the author: read when the compile asks for them, in any
+// encoding a Windows editor saves (turned into Windows-1252, the encoding of a file not
+// saved in it said on `note`), and never deleted. The texts read are kept, so that an error
+// can show its line.
 class DescrizioniDaFile : public Descrizioni {
 public:
-    DescrizioniDaFile(std::filesystem::path linea, std::filesystem::path treno)
-        : percorso_linea_(std::move(linea)), percorso_treno_(std::move(treno)) {}
+    DescrizioniDaFile(std::filesystem::path linea, std::filesystem::path treno,
+                      std::ostream* note = nullptr)
+        : percorso_linea_(std::move(linea)), percorso_treno_(std::move(treno)), note_(note) {}
     const std::optional<std::string>& linea() override;
     const std::optional<std::string>& treno() override;
     void elimina_linea() override {}
@@ -42,6 +45,7 @@ public:
 private:
     std::filesystem::path percorso_linea_;
     std::filesystem::path percorso_treno_;
+    std::ostream* note_;
     std::optional<std::string> linea_;
     std::optional<std::string> treno_;
 };

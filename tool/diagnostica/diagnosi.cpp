@@ -393,21 +393,16 @@ std::string testo_visibile(std::string_view utf8) {
     return r;
 }
 
-std::optional<std::string> motivo_non_testo(std::string_view byte) {
-    const std::size_t zero = byte.find('\0');
-    if (zero == std::string_view::npos) return std::nullopt;
-    int riga = 1;
-    for (std::size_t i = 0; i < zero; ++i) {
-        if (byte[i] == '\n' || (byte[i] == '\r' && (i + 1 >= byte.size() || byte[i + 1] != '\n')))
-            ++riga;
-    }
-    return "non è un file di testo (byte 0x00 alla riga " + std::to_string(riga) + ")";
+DescrizioneLetta leggi_testo_descrizione(const std::filesystem::path& file) {
+    TestoWindows1252 t = in_windows1252_da_file(leggi_tutto(file));
+    if (t.errore) throw ErroreFile(file, motivo_codifica(*t.errore));
+    return {std::move(t.byte), t.codifica};
 }
 
-std::string leggi_testo_descrizione(const std::filesystem::path& file) {
-    std::string byte = leggi_tutto(file);
-    if (const auto motivo = motivo_non_testo(byte)) throw ErroreFile(file, *motivo);
-    return byte;
+std::optional<std::string> nota_codifica(std::string_view file, CodificaTesto codifica) {
+    if (codifica == CodificaTesto::windows1252) return std::nullopt;
+    return "nota: " + std::string(file) + " letto come " + std::string(nome_codifica(codifica)) +
+           " e convertito in Windows-1252";
 }
 
 std::optional<std::string> riga_di_testo(std::string_view testo, int riga) {

@@ -10,6 +10,7 @@
 
 #include "compiler/errori.h"
 #include "compiler/modello.h"
+#include "io/codifica_testo.h"
 #include "tool/diagnostica/registro_righe.h"
 #include "tool/diagnostica/righe_non_lette.h"
 
@@ -75,11 +76,20 @@ std::string testo_diagnosi(const Diagnosi& d, const Sorgenti& s, bool gravita);
 // what a file holds never reaches the terminal as a command.
 std::string testo_visibile(std::string_view utf8);
 
-// Why the bytes of a description are not a text file (a NUL byte, and its line), or nothing.
-std::optional<std::string> motivo_non_testo(std::string_view byte);
+// A description file as the readers take it: its text in Windows-1252, and the encoding the
+// file was saved in.
+struct DescrizioneLetta {
+    std::string testo;
+    CodificaTesto codifica = CodificaTesto::windows1252;
+};
 
-// The bytes of a description file; throws ErroreFile when it cannot be read or is not text.
-std::string leggi_testo_descrizione(const std::filesystem::path& file);
+// Reads a description file in any encoding of in_windows1252_da_file; throws ErroreFile when it
+// cannot be read, is not text or holds a character that Windows-1252 lacks.
+DescrizioneLetta leggi_testo_descrizione(const std::filesystem::path& file);
+
+// The line that says a description was not saved in Windows-1252 and has been converted
+// ("nota: FILE letto come UTF-8 con BOM e convertito in Windows-1252"); nothing when it was.
+std::optional<std::string> nota_codifica(std::string_view file, CodificaTesto codifica);
 
 // The line `riga` (from 1) of a description text, without its line end; nothing when the text
 // has fewer lines. Line ends are CR LF, a lone CR or a lone LF, as the field reader takes them.

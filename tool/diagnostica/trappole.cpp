@@ -639,7 +639,9 @@ void orario_della_riga(const ParolaLetta& p, std::optional<UltimoOrario>& ultimo
 
 // ---- whole fields ----
 
-// Bytes that look like UTF-8 (a lead byte C2 ... F4 followed by a continuation byte).
+// Bytes that look like UTF-8 (a lead byte C2 ... F4 followed by a continuation byte). A file
+// that is UTF-8 as a whole is read as UTF-8, so these are left in a file that mixes both
+// encodings, or in text once opened in the wrong one and saved.
 bool sembra_utf8(std::string_view testo) {
     for (std::size_t i = 0; i + 1 < testo.size(); ++i) {
         const auto a = static_cast<unsigned char>(testo[i]);
@@ -673,8 +675,10 @@ public:
             const CampoLetto& c = file_.campi_non_ascii[u_++];
             return avviso(treno_, c.dove, codice::utf8,
                           "il campo " + citato(c.testo) +
-                              " contiene byte che sembrano UTF-8: il file è letto come "
-                              "Windows-1252; salvarlo in Windows-1252");
+                              " sembra testo UTF-8 letto come Windows-1252, due caratteri per "
+                              "ogni lettera accentata: il file mescola le due codifiche, o è "
+                              "stato aperto in quella sbagliata; salvarlo tutto in UTF-8 o "
+                              "tutto in Windows-1252");
         }
         const CampoLetto& c = file_.separatori[s_++];
         return avviso(treno_, c.dove, codice::trattino,
@@ -799,7 +803,7 @@ const std::vector<TipoAvviso>& tipi_di_avviso() {
         {codice::trattino, "trattino dentro una parola chiave"},
         {codice::classe, "curva con più cifre di classe"},
         {codice::virgola, "virgola nel nome di una stazione"},
-        {codice::utf8, "byte UTF-8 in un file Windows-1252"},
+        {codice::utf8, "testo UTF-8 letto come Windows-1252"},
         {codice::orario, "orario fuori dal giorno"},
         {codice::indietro, "orario di stazione prima di quello della stazione precedente"},
         {codice::lato, "curva senza la lettera del lato"},

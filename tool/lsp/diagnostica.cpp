@@ -3,6 +3,7 @@
 #include "compiler/descrizioni_in_memoria.h"
 #include "compiler/errori.h"
 #include "compiler/memorizza.h"
+#include "io/codifica_testo.h"
 #include "tool/diagnostica/diagnosi.h"
 #include "tool/diagnostica/registro_righe.h"
 #include "tool/diagnostica/righe_non_lette.h"
@@ -122,6 +123,40 @@ Json righe_non_lette(const RigheNonLette& n, const Diagnosi& d, const Descrizion
             {"message", messaggio}};
 }
 
+const ErroreCodifica* errore_di(const std::optional<Descrizione>& d) {
+    if (!d) return nullptr;
+    const std::optional<ErroreCodifica>& e =
+        d->documento ? d->documento->errore_codifica() : d->errore;
+    return e ? &*e : nullptr;
+}
+
+// The pair when one of them does not convert to Windows-1252: nothing else is checked.
+std::vector<Pubblicazione> senza_conversione(const std::optional<Descrizione>& linea,
+                                             const std::optional<Descrizione>& treno, Codifica c) {
+    std::vector<Pubblicazione> r;
+    for (const auto* coppia : {&linea, &treno}) {
+        const std::optional<Descrizione>& desc = *coppia;
+        const std::optional<Descrizione>& altra = coppia == &linea ? treno : linea;
+        if (!desc || desc->documento == nullptr) continue;
+        Pubblicazione p{desc->documento->uri(), desc->documento->versione(), Json::array()};
+        if (const ErroreCodifica* e = errore_di(desc)) {
+            const auto r0 = static_cast<std::size_t>(e->riga - 1);
+            const auto da = static_cast<std::size_t>(e->colonna - 1);
+            p.diagnostiche.push_back({{"range", intervallo(*desc->documento, r0, da, da + 1, c)},
+                                      {"severity", kErrore},
+                                      {"source", "brunavia"},
+                                      {"message", motivo_codifica(*e)}});
+        } else if (const ErroreCodifica* e2 = errore_di(altra)) {
+            p.diagnostiche.push_back(informazione(
+                *desc,
+                "non controllata: Errore sul file " + altra->nome + ": " + motivo_codifica(*e2),
+                c));
+        }
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
 bool del_file(const Diagnosi& d, FileDescrizione f, bool orfana) {
     return d.luogo.file == f || (orfana && d.luogo.file == FileDescrizione::nessuno);
 }
@@ -131,6 +166,7 @@ bool del_file(const Diagnosi& d, FileDescrizione f, bool orfana) {
 std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
                                        const std::optional<Descrizione>& treno,
                                        const std::string& nome_partner_mancante, Codifica c) {
+    if (errore_di(linea) || errore_di(treno)) return senza_conversione(linea, treno, c);
     const std::string testo_linea = linea ? linea->testo : std::string(kLineaVuota);
     const std::string testo_treno = treno ? treno->testo : std::string(kTrenoVuoto);
     const std::vector<Diagnosi> tutte = verifica_descrizioni(testo_linea, testo_treno);

@@ -16,6 +16,7 @@ struct Descrizione {
     std::string uri;   // where related information points
     const Documento* documento = nullptr;
     const Analisi* analisi = nullptr;
+    std::optional<ErroreCodifica> errore;  // a file on disk that is not text for the readers
 };
 
 // The diagnostics of one open document, as `textDocument/publishDiagnostics` carries them.
@@ -27,7 +28,9 @@ struct Pubblicazione {
 
 // Every diagnostic of `check` for the pair, for each open document of it. A lone description
 // (its partner nowhere) is checked with a stand-in partner that places nothing, and gets one
-// information diagnostic saying which checks need the partner.
+// information diagnostic saying which checks need the partner. A description that does not
+// convert to Windows-1252 stops the check, as in `check`: it gets that one error, at its
+// character, and its open partner one information naming it.
 std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
                                        const std::optional<Descrizione>& treno,
                                        const std::string& nome_partner_mancante, Codifica c);

@@ -38,7 +38,9 @@ Documento::Documento(std::string uri, int versione, std::string testo)
 
 void Documento::indicizza() {
     inizi_ = inizi_righe(testo_);
-    cp1252_ = in_cp1252_o_sostituto(testo_);
+    TestoWindows1252 t = in_windows1252_da_utf8(testo_);
+    errore_codifica_ = t.errore;
+    cp1252_ = t.errore ? in_cp1252_o_sostituto(testo_) : std::move(t.byte);
     inizi_cp1252_ = inizi_righe(cp1252_);
 }
 

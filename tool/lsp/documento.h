@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/codifica_testo.h"
 
 namespace brunavia::strumento::lsp {
 
@@ -19,8 +22,9 @@ struct Punto {
 
 // A description as the editor holds it (UTF-8), with its Windows-1252 form, the one the
 // readers take. Every character of the text is one byte of that form (a character with no
-// Windows-1252 byte becomes "?"), so a column of the readers is a character index, which
-// `in_colonna_lsp` turns into the client's units.
+// Windows-1252 byte becomes "?", and the first such character, or a NUL, is kept as the
+// error that `check` gives for the same text in a file), so a column of the readers is a
+// character index, which `in_colonna_lsp` turns into the client's units.
 class Documento {
 public:
     Documento() = default;
@@ -30,6 +34,7 @@ public:
     int versione() const { return versione_; }
     const std::string& testo() const { return testo_; }
     const std::string& cp1252() const { return cp1252_; }
+    const std::optional<ErroreCodifica>& errore_codifica() const { return errore_codifica_; }
 
     // Applies one change of `textDocument/didChange`: the whole text, or a range replaced.
     void sostituisci(int versione, std::string testo);
@@ -53,6 +58,7 @@ private:
     int versione_ = 0;
     std::string testo_;
     std::string cp1252_;
+    std::optional<ErroreCodifica> errore_codifica_;
     std::vector<std::size_t> inizi_;         // line starts in testo_
     std::vector<std::size_t> inizi_cp1252_;  // line starts in cp1252_
 };

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "io/codifica_testo.h"
 #include "tool/lsp/analisi.h"
 #include "tool/lsp/azioni.h"
 #include "tool/lsp/completamento.h"
@@ -345,17 +346,19 @@ std::optional<Descrizione> Server::partner(const Documento& d, bool treno, std::
         const std::optional<NomeDescrizione> m = riconosci(p);
         if (m && m->treno != treno && m->scenario == n->scenario &&
             p.parent_path() == percorso.parent_path())
-            return Descrizione{altro.cp1252(), p.filename().string(), uri, &altro,
-                               &analisi_di(altro)};
+            return Descrizione{altro.cp1252(), p.filename().string(), uri,
+                               &altro,         &analisi_di(altro),    {}};
     }
     const std::optional<std::filesystem::path> sul_disco = nome_partner(percorso, *n);
     nome = sul_disco ? sul_disco->filename().string()
            : treno   ? n->scenario + "_linea.txt"
                      : n->scenario + "_N-.txt";
     if (!sul_disco) return std::nullopt;
-    const std::optional<std::string> testo = leggi_file(*sul_disco);
-    if (!testo) return std::nullopt;
-    return Descrizione{*testo, nome, uri_da_percorso(*sul_disco), nullptr, nullptr};
+    const std::optional<std::string> byte = leggi_file(*sul_disco);
+    if (!byte) return std::nullopt;
+    TestoWindows1252 testo = in_windows1252_da_file(*byte);
+    return Descrizione{std::move(testo.byte), nome, uri_da_percorso(*sul_disco), nullptr, nullptr,
+                       testo.errore};
 }
 
 void Server::verifica(const std::string& uri) {
@@ -368,8 +371,8 @@ void Server::verifica(const std::string& uri) {
     }
     const Documento& d = it->second;
     const bool treno = e_treno(d);
-    const Descrizione questa{d.cp1252(), percorso_da_uri(uri).filename().string(), uri, &d,
-                             &analisi_di(d)};
+    const Descrizione questa{
+        d.cp1252(), percorso_da_uri(uri).filename().string(), uri, &d, &analisi_di(d), {}};
     std::string nome;
     const std::optional<Descrizione> altra = partner(d, treno, nome);
     const std::vector<Pubblicazione> p =
