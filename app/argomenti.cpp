@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/versione.h"
+#include "io/sistema.h"
 
 namespace brunavia {
 namespace {
@@ -18,8 +19,8 @@ constexpr std::string_view kUso =
     "i tre file compilati per il simulatore (Brunavia_linea.dat, Brunavia_706.sim,\n"
     "Brunavia_706.dat), sostituendo quelli che ci sono.\n"
     "\n"
-    "  -h, --help  mostra questo testo e termina senza scrivere nulla\n"
-    "  --version   mostra la versione e termina senza scrivere nulla\n"
+    "  -h, --help, /?  mostra questo testo e termina senza scrivere nulla\n"
+    "  --version       mostra la versione e termina senza scrivere nulla\n"
     "\n"
     "Stato di uscita: 0 tutto scritto; 1 esecuzione fermata (un file non scrivibile o\n"
     "l'errore 1250 / 1251); 2 file scritti con un errore registrato; 64 argomenti errati.\n";
@@ -29,7 +30,8 @@ constexpr std::string_view kUso =
 std::optional<int> rispondi_agli_argomenti(const std::vector<std::string>& argomenti,
                                            std::ostream& uscita, std::ostream& errori) {
     if (argomenti.empty()) return std::nullopt;
-    if (argomenti.size() == 1 && (argomenti[0] == "-h" || argomenti[0] == "--help")) {
+    if (argomenti.size() == 1 &&
+        (argomenti[0] == "-h" || argomenti[0] == "--help" || argomenti[0] == kAiutoWindows)) {
         uscita << kUso;
         return 0;
     }

@@ -32,7 +32,7 @@ std::optional<std::string> leggi_file(const std::filesystem::path& percorso) {
 void elimina_file(const std::filesystem::path& percorso) {
     std::error_code ec;
     std::filesystem::remove(percorso, ec);
-    if (ec) throw ErroreFile(percorso, ec.message());
+    if (ec) throw ErroreFile(percorso, ec);
 }
 
 // A read failure: neither description file survives, and error 25 is recorded with what was

@@ -1,6 +1,7 @@
 #include "io/sistema.h"
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -24,6 +25,11 @@ constexpr std::pair<std::errc, std::string_view> kMotivi[] = {
      "il file è in uso da un altro programma; chiudere il programma che lo tiene aperto (per "
      "esempio il simulatore) e riprovare"},
     {std::errc::too_many_symbolic_link_levels, "il percorso passa per un collegamento"},
+    {std::errc::invalid_argument, "nome di file o cartella non valido per il sistema"},
+    {std::errc::directory_not_empty, "la cartella non è vuota"},
+    {std::errc::too_many_files_open, "troppi file aperti"},
+    {std::errc::not_enough_memory, "memoria insufficiente"},
+    {std::errc::cross_device_link, "il file andrebbe spostato su un altro disco"},
 };
 
 }  // namespace
@@ -46,7 +52,8 @@ std::string sistema::motivo_generico(const std::error_code& codice) {
     for (const auto& [condizione, italiano] : kMotivi) {
         if (codice == condizione) return std::string(italiano);
     }
-    return codice.message();
+    // The system's own text is often English: the number alone, with an Italian frame.
+    return "errore del sistema n. " + std::to_string(codice.value());
 }
 
 }  // namespace brunavia

@@ -14,6 +14,9 @@
 
 namespace brunavia {
 
+// How Windows asks a program for help; both programs take it as --help on every system.
+inline constexpr std::string_view kAiutoWindows = "/?";
+
 // The folder that holds the running program, found from the process itself (not from the
 // current folder).
 std::filesystem::path cartella_programma();
@@ -67,7 +70,7 @@ bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::p
 // group of files checks every target first, so that a held one stops it before any is replaced.
 bool attendi_libero(const std::filesystem::path& destinazione, std::error_code& errore);
 
-// The Italian text of a reason that maps to a portable condition, the system's own text
+// The Italian text of a reason that maps to a portable condition, the system's error number
 // otherwise; shared by the implementations of motivo_italiano.
 std::string motivo_generico(const std::error_code& codice);
 

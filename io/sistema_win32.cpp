@@ -36,6 +36,10 @@ std::error_code errore_di(DWORD codice) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
             return std::make_error_code(std::errc::device_or_resource_busy);
+        case ERROR_INVALID_NAME:
+            return std::make_error_code(std::errc::invalid_argument);
+        case ERROR_DIRECTORY:
+            return std::make_error_code(std::errc::not_a_directory);
         default:
             return {static_cast<int>(codice), std::system_category()};
     }

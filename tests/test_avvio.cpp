@@ -88,6 +88,7 @@ TEST(Avvio, AiutoVersioneEArgomentiErratiNonScrivonoNulla) {
     const Caso casi[] = {
         {{"--help"}, 0, "uso: brunavia [--help | --version]", ""},
         {{"-h"}, 0, "uso: brunavia [--help | --version]", ""},
+        {{"/?"}, 0, "uso: brunavia [--help | --version]", ""},
         {{"--version"}, 0, "brunavia ", ""},
         {{"--aiuto"}, 64, "", "brunavia: argomento non previsto \"--aiuto\"\n\nuso: brunavia"},
         {{"--help", "x"}, 64, "", "brunavia: argomento non previsto \"--help\""},

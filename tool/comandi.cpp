@@ -17,6 +17,8 @@
 #include "app/versione.h"
 #include "io/cp1252.h"
 #include "io/flussi_standard.h"
+#include "io/nomi_file.h"
+#include "io/sistema.h"
 #include "tool/check/verifica.h"
 #include "tool/compile/compilazione.h"
 #include "tool/comune/messaggi_file.h"
@@ -38,8 +40,10 @@ constexpr std::string_view kAiutoCompile =
     "corrente, creata se manca) NOME_linea.dat, NOME_NUMERO.sim e NOME_NUMERO.dat. Un nome non\n"
     "dato con --scenario o --train viene dai nomi dei file quando entrambi seguono lo schema\n"
     "del programma con lo stesso NOME, NOME_linea.txt e NOME_NUMERO-.txt; altrimenti è\n"
-    "Brunavia o 706 (lo dice una riga \"nota:\"). NOME non contiene / o \\ e non è . o ..;\n"
-    "NUMERO ha solo cifre. I nomi entrano anche nella tabella e nei codici di gara.\n"
+    "Brunavia o 706 (lo dice una riga \"nota:\"). NOME deve poter nominare file anche su\n"
+    "Windows: niente \\ / : * ? \" < > | né caratteri di controllo, niente punto o spazio alla\n"
+    "fine, non CON, PRN, AUX, NUL, COM1-9 o LPT1-9; NUMERO ha solo cifre. I nomi entrano anche\n"
+    "nella tabella e nei codici di gara.\n"
     "Ogni errore registrato è riportato come\n"
     "  FILE:RIGA:COLONNA: Errore n. N, posizione P: spiegazione\n"
     "seguito dalla riga del file e da un segno ^ sotto il campo che lo ha causato (gli errori\n"
@@ -147,22 +151,43 @@ std::string motivo_nome_scenario(const std::string& nome) {
         return "il nome dello scenario \"" + nome +
                "\" ha un carattere che Windows-1252 non ha: il simulatore non lo leggerebbe";
     }
-    return nome_scenario_valido(nome) ? ""
-                                      : "il nome dello scenario \"" + nome +
-                                            "\" non può nominare file nella cartella: niente "
-                                            "\"/\", \"\\\", \".\" o \"..\"";
+    const std::string motivo = motivo_nome_non_portabile(nome);
+    return motivo.empty() ? "" : "il nome dello scenario \"" + nome + "\" " + motivo;
+}
+
+// Windows' C run-time reads \" inside quotes as a quote character and goes on with the same
+// argument: "..\nuovo 3\" arrives as ..\nuovo 3", and "..\nuovo 3\" -o x as ..\nuovo 3" -o x.
+// A path never holds a quote on Windows, so one is taken for that and the fix is shown.
+std::string motivo_virgolette(const std::string& percorso) {
+    const auto virgolette = percorso.find('"');
+    if (virgolette == std::string::npos) return "";
+    std::string inteso = percorso.substr(0, virgolette);
+    while (inteso.ends_with('\\')) inteso.pop_back();
+    const std::string resto = percorso.substr(virgolette + 1);
+    const std::string spiegazione =
+        "in una riga di comando di Windows \\\" è una virgoletta dentro il percorso, non la sua "
+        "fine";
+    std::string motivo = "il percorso " + percorso;
+    if (resto.empty()) {
+        motivo += " finisce con una virgoletta: " + spiegazione;
+    } else {
+        motivo += " contiene una virgoletta: " + spiegazione + ", e così anche \"" + resto +
+                  "\" è stato letto come parte del percorso";
+    }
+    return motivo + "; scrivere \"" + inteso + "\", senza la barra rovesciata finale";
+}
+
+std::string motivo_percorso_svg(const std::string& file) {
+    if (auto motivo = motivo_virgolette(file); !motivo.empty()) return motivo;
+    return file.ends_with(".svg") && percorso_utf8(file).filename() != ".svg"
+               ? ""
+               : "vuole il nome di un file .svg, non \"" + file + "\"";
 }
 
 std::string motivo_numero_treno(const std::string& numero) {
     return numero_treno_valido(numero)
                ? ""
                : "il numero del treno vuole solo cifre, non \"" + numero + "\"";
-}
-
-std::string motivo_svg(const std::string& file) {
-    return file.ends_with(".svg") && std::filesystem::path(file).filename() != ".svg"
-               ? ""
-               : "vuole il nome di un file .svg, non \"" + file + "\"";
 }
 
 std::string motivo_metri(const std::string& testo) {
@@ -191,7 +216,15 @@ std::string motivo_metri_positivi(const std::string& testo) {
                        : "vuole un numero intero di metri maggiore di 0, non \"" + testo + "\"";
 }
 
-// ---- names, for the commands that take them ----
+// ---- paths and names, for the commands that take them ----
+
+// A path argument or option: its UTF-8 text becomes a path through the platform layer, so that
+// every character a folder may hold arrives whole (a path is UTF-16 inside on Windows).
+void dichiara_percorso(CLI::App& riga, const std::string& nome, std::filesystem::path& percorso) {
+    riga.add_option_function<std::string>(
+            nome, [&percorso](const std::string& testo) { percorso = percorso_utf8(testo); })
+        ->check(controllo(motivo_virgolette));
+}
 
 void dichiara_nomi(CLI::App& riga, const std::shared_ptr<NomiDati>& nomi) {
     riga.add_option_function<std::string>("--scenario",
@@ -207,9 +240,9 @@ void dichiara_nomi(CLI::App& riga, const std::shared_ptr<NomiDati>& nomi) {
 Azione dichiara_compile(CLI::App& riga) {
     auto o = std::make_shared<OpzioniCompila>();
     auto nomi = std::make_shared<NomiDati>();
-    riga.add_option("LINEA", o->linea);
-    riga.add_option("TRENO", o->treno);
-    riga.add_option("-o", o->cartella);
+    dichiara_percorso(riga, "LINEA", o->linea);
+    dichiara_percorso(riga, "TRENO", o->treno);
+    dichiara_percorso(riga, "-o", o->cartella);
     riga.add_flag_callback("--no-warnings", [o] { o->avvisi = false; });
     dichiara_nomi(riga, nomi);
     return [o, nomi](std::ostream& uscita, std::ostream& errori) {
@@ -227,8 +260,8 @@ Azione dichiara_compile(CLI::App& riga) {
 
 Azione dichiara_check(CLI::App& riga) {
     auto o = std::make_shared<OpzioniVerifica>();
-    riga.add_option("LINEA", o->linea);
-    riga.add_option("TRENO", o->treno);
+    dichiara_percorso(riga, "LINEA", o->linea);
+    dichiara_percorso(riga, "TRENO", o->treno);
     riga.add_flag("--json", o->json);
     riga.add_flag("--all", o->tutte);
     return [o](std::ostream& uscita, std::ostream& errori) {
@@ -244,7 +277,7 @@ Azione dichiara_check(CLI::App& riga) {
 
 Azione dichiara_dump(CLI::App& riga) {
     auto o = std::make_shared<OpzioniDump>();
-    riga.add_option("FILE", o->file);
+    dichiara_percorso(riga, "FILE", o->file);
     riga.add_flag("--json", o->elenco.json);
     riga.add_option_function<std::int64_t>("--from",
                                            [o](const std::int64_t& m) { o->elenco.da_metri = m; })
@@ -263,8 +296,8 @@ Azione dichiara_dump(CLI::App& riga) {
 
 Azione dichiara_plot(CLI::App& riga) {
     auto o = std::make_shared<OpzioniPlot>();
-    riga.add_option("CARTELLA", o->cartella);
-    riga.add_option("-o", o->destinazione)->check(controllo(motivo_svg));
+    dichiara_percorso(riga, "CARTELLA", o->cartella);
+    riga.add_option("-o", o->destinazione)->check(controllo(motivo_percorso_svg));
     riga.add_option_function<std::string>("--from",
                                           [o](const std::string& km) { o->da_km = chilometri(km); })
         ->check(controllo(motivo_km));
@@ -303,8 +336,8 @@ Azione dichiara_lsp(CLI::App& riga) {
 Azione dichiara_decompile(CLI::App& riga) {
     auto o = std::make_shared<OpzioniDecompila>();
     auto nomi = std::make_shared<NomiDati>();
-    riga.add_option("CARTELLA", o->cartella);
-    riga.add_option("-o", o->uscita);
+    dichiara_percorso(riga, "CARTELLA", o->cartella);
+    dichiara_percorso(riga, "-o", o->uscita);
     riga.add_flag("--force", o->sostituisci);
     dichiara_nomi(riga, nomi);
     return [o, nomi](std::ostream& uscita, std::ostream& errori) {
@@ -434,8 +467,10 @@ int esegui_comando(const Comando& c, const std::vector<std::string>& argomenti,
     const Azione azione = c.dichiara(riga.app);
     try {
         try {
-            // CLI11 takes the arguments last first.
+            // CLI11 takes the arguments last first; "/?" is --help, as on Windows.
             std::vector<std::string> al_contrario(argomenti.rbegin(), argomenti.rend());
+            std::replace(al_contrario.begin(), al_contrario.end(), std::string(kAiutoWindows),
+                         std::string("--help"));
             riga.app.parse(al_contrario);
         } catch (const CLI::ParseError& e) {
             throw ErroreUso{motivo_di(e, riga.app, argomenti)};
@@ -462,7 +497,7 @@ int esegui_strumento(const std::vector<std::string>& argomenti, std::ostream& us
         return kUscitaUso;
     }
     const std::string& nome = argomenti[0];
-    if (nome == "--help" || nome == "-h" || nome == "help") {
+    if (nome == "--help" || nome == "-h" || nome == "help" || nome == kAiutoWindows) {
         uscita << aiuto_generale();
         return kUscitaRegolare;
     }

@@ -17,7 +17,7 @@ namespace {
 std::optional<std::string> leggi_descrizione(const std::filesystem::path& p, std::ostream& errori) {
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) {
-        errori << p.string() << ": file mancante\n";
+        errori << utf8_di(p) << ": file mancante\n";
         return std::nullopt;
     }
     try {
@@ -90,8 +90,8 @@ int comando_check(const OpzioniVerifica& o, std::ostream& uscita, std::ostream& 
     const std::optional<std::string> linea = leggi_descrizione(o.linea, errori);
     const std::optional<std::string> treno = leggi_descrizione(o.treno, errori);
     if (!linea || !treno) return 1;
-    const Sorgenti s{o.linea.string(),
-                     o.treno.string(),
+    const Sorgenti s{utf8_di(o.linea),
+                     utf8_di(o.treno),
                      "scenario " + o.nome_scenario + ", treno " + o.numero_treno,
                      &linea,
                      &treno,

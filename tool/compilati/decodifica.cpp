@@ -197,7 +197,7 @@ Tracciato decodifica_tracciato(std::string_view byte) {
 }
 
 std::optional<TipoCompilato> tipo_dal_nome(const std::filesystem::path& file) {
-    const std::string nome = file.filename().string();
+    const std::string nome = utf8_di(file.filename());
     if (nome.ends_with(".sim")) return TipoCompilato::tabella;
     if (nome.ends_with("_linea.dat")) return TipoCompilato::tracciato;
     if (nome.ends_with(".dat")) return TipoCompilato::celle;

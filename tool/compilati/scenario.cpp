@@ -144,10 +144,12 @@ std::vector<std::string> file_discordanti(const Tabella& t, std::size_t celle,
     std::vector<std::string> motivi;
     const auto nome = [&](std::size_t riga, std::string_view atteso, std::string_view cosa,
                           std::string_view opzione) {
-        if (t[riga].testo == atteso) return;
+        // The names are UTF-8, as everywhere in the tool; only the table holds Windows-1252.
+        const std::string nella_tabella = da_cp1252(t[riga].testo);
+        if (nella_tabella == atteso) return;
         motivi.push_back("riga " + std::to_string(riga) + " della tabella: " + std::string(cosa) +
-                         " è \"" + da_cp1252(t[riga].testo) + "\", non \"" + std::string(atteso) +
-                         "\" (" + std::string(opzione) + ")");
+                         " è \"" + nella_tabella + "\", non \"" + std::string(atteso) + "\" (" +
+                         std::string(opzione) + ")");
     };
     nome(riga_tabella::scenario, scenario, "il nome dello scenario", "--scenario");
     nome(riga_tabella::treno, treno, "il numero del treno", "--train");

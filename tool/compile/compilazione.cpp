@@ -107,8 +107,8 @@ const std::optional<std::string>& DescrizioniDaFile::treno() {
 }
 
 Sorgenti sorgenti_di(const OpzioniCompila& o, const DescrizioniDaFile& d) {
-    return {o.linea.string(),
-            o.treno.string(),
+    return {utf8_di(o.linea),
+            utf8_di(o.treno),
             "scenario " + o.nome_scenario + ", treno " + o.numero_treno,
             &d.testo_linea(),
             &d.testo_treno(),

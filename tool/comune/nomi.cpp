@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "io/cp1252.h"
+#include "io/nomi_file.h"
+#include "io/sistema.h"
 #include "tool/comune/uscite.h"
 
 namespace brunavia::strumento {
@@ -31,10 +33,10 @@ std::optional<NomiScenario> nome_e_treno(std::string_view file, std::string_view
 std::optional<NomiScenario> nomi_dalle_descrizioni(const std::filesystem::path& linea,
                                                    const std::filesystem::path& treno) {
     constexpr std::string_view kCodaLinea = "_linea.txt";
-    const std::string file_linea = linea.filename().string();
+    const std::string file_linea = utf8_di(linea.filename());
     if (!termina_con(file_linea, kCodaLinea)) return std::nullopt;
     const std::string scenario = file_linea.substr(0, file_linea.size() - kCodaLinea.size());
-    const auto n = nome_e_treno(treno.filename().string(), "-.txt");
+    const auto n = nome_e_treno(utf8_di(treno.filename()), "-.txt");
     if (!n || n->scenario != scenario) return std::nullopt;
     return n;
 }
@@ -46,7 +48,7 @@ std::vector<std::string> file_sim(const std::filesystem::path& cartella) {
     std::vector<std::string> trovati;
     std::error_code ec;
     for (const auto& voce : std::filesystem::directory_iterator(cartella, ec)) {
-        const std::string nome = voce.path().filename().string();
+        const std::string nome = utf8_di(voce.path().filename());
         if (nome_e_treno(nome, ".sim")) trovati.push_back(nome);
     }
     std::sort(trovati.begin(), trovati.end());
@@ -97,9 +99,7 @@ NomiScenario nomi_da_usare(const std::optional<NomiScenario>& dai_file,
 }
 
 bool nome_scenario_valido(std::string_view nome) {
-    return !nome.empty() && nome != "." && nome != ".." &&
-           nome.find_first_of("/\\") == std::string_view::npos &&
-           nome.find('\0') == std::string_view::npos && convertibile_in_cp1252(nome);
+    return motivo_nome_non_portabile(nome).empty() && convertibile_in_cp1252(nome);
 }
 
 bool numero_treno_valido(std::string_view numero) {

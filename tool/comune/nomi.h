@@ -44,8 +44,8 @@ NomiScenario nomi_da_usare(const std::optional<NomiScenario>& dai_file,
                            const std::optional<std::string>& scenario,
                            const std::optional<std::string>& treno);
 
-// A scenario name that can name files inside the output folder: not empty, no path
-// separator, not "." or "..".
+// A scenario name that can begin a file name on every system (motivo_nome_non_portabile) and
+// enter the table (Windows-1252).
 bool nome_scenario_valido(std::string_view nome);
 
 // A train number: one or more decimal digits.

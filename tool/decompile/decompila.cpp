@@ -140,7 +140,7 @@ auto decodifica_file(const std::filesystem::path& file, const std::string& byte,
     try {
         return d(byte);
     } catch (const ErroreDecodifica& e) {
-        throw ErroreFileCompilato(file.string() + ": " + e.what());
+        throw ErroreFileCompilato(utf8_di(file) + ": " + e.what());
     }
 }
 
@@ -148,9 +148,9 @@ Compilati leggi_compilati(const std::filesystem::path& cartella, const NomiScena
     Form1 f;
     f.nome_scenario = nomi.scenario;
     f.numero_treno = nomi.treno;
-    const auto file_celle = cartella / nomi_file::celle_treno(f);
-    const auto file_tabella = cartella / nomi_file::tabella_scenario(f);
-    const auto file_piano = cartella / nomi_file::piano_linea(f);
+    const auto file_celle = cartella / percorso_utf8(nomi_file::celle_treno(f));
+    const auto file_tabella = cartella / percorso_utf8(nomi_file::tabella_scenario(f));
+    const auto file_piano = cartella / percorso_utf8(nomi_file::piano_linea(f));
     Compilati c;
     c.byte_celle = leggi_tutto(file_celle);
     c.byte_tabella = leggi_tutto(file_tabella);
@@ -220,14 +220,14 @@ int comando_decompile(const OpzioniDecompila& o, std::ostream& uscita, std::ostr
                << "\" o numero di treno \"" << nomi.treno << "\" non valido\n";
         return kUscitaUso;
     }
-    const auto linea = o.uscita / (nomi.scenario + "_linea.txt");
-    const auto treno = o.uscita / (nomi.scenario + "_" + nomi.treno + "-.txt");
+    const auto linea = o.uscita / percorso_utf8(nomi.scenario + "_linea.txt");
+    const auto treno = o.uscita / percorso_utf8(nomi.scenario + "_" + nomi.treno + "-.txt");
     if (!o.sostituisci) {
         // Descriptions an author may have edited by hand are never replaced unasked.
         for (const auto& file : {linea, treno}) {
             std::error_code ec;
             if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;
-            errori << "decompile: " << file.string()
+            errori << "decompile: " << utf8_di(file)
                    << " esiste già; nulla è stato scritto (--force per sostituirlo)\n";
             return kUscitaRifiuto;
         }
@@ -238,14 +238,14 @@ int comando_decompile(const OpzioniDecompila& o, std::ostream& uscita, std::ostr
         const EsitoDecompila esito = decompila(c, nomi);
         if (!esito.descrizioni) {
             errori << "decompile: nessuna coppia di descrizioni riproduce i file compilati di "
-                   << o.cartella.string() << "; nulla è stato scritto.\n";
+                   << utf8_di(o.cartella) << "; nulla è stato scritto.\n";
             for (const auto& m : esito.motivi) errori << "  " << m << "\n";
             return kUscitaRifiuto;
         }
         crea_cartella(o.uscita);
         sostituisci_file_insieme(
             {{linea, esito.descrizioni->linea}, {treno, esito.descrizioni->treno}});
-        uscita << linea.string() << "\n" << treno.string() << "\n";
+        uscita << utf8_di(linea) << "\n" << utf8_di(treno) << "\n";
         return kUscitaScritte;
     } catch (const ErroreFileCompilato& e) {
         errori << e.what() << "\n";

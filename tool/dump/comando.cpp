@@ -17,7 +17,7 @@ TipoCompilato tipo_per_dump(const std::filesystem::path& file, const std::string
     if (tipo == "plan") return TipoCompilato::tracciato;
     if (!tipo.empty()) throw ErroreUso{"--kind vuole cells, table o plan, non \"" + tipo + "\""};
     if (const auto dal_nome = tipo_dal_nome(file)) return *dal_nome;
-    throw ErroreUso{"il nome \"" + file.string() +
+    throw ErroreUso{"il nome \"" + utf8_di(file) +
                     "\" non dice il tipo di file compilato: usare --kind cells|table|plan"};
 }
 
@@ -85,7 +85,7 @@ int comando_dump(const OpzioniDump& o, std::ostream& uscita, std::ostream& error
         elenca(tipo, leggi_tutto(o.file), o.elenco, uscita);
         return kUscitaRegolare;
     } catch (const ErroreDecodifica& e) {
-        errori << o.file.string() << ": " << e.what() << "\n";
+        errori << utf8_di(o.file) << ": " << e.what() << "\n";
         if (!o.tipo.empty()) errori << tipo_somigliante(o.file, tipo);
     } catch (const ErroreFile& e) {
         errori << riga_errore_file(e) << "\n";

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "io/sistema.h"
+
 namespace brunavia::strumento::lsp {
 namespace {
 
@@ -26,7 +28,7 @@ int cifra_esadecimale(char c) {
 }  // namespace
 
 std::optional<NomeDescrizione> riconosci(const std::filesystem::path& file) {
-    const std::string nome = file.filename().string();
+    const std::string nome = utf8_di(file.filename());
     if (nome.size() > kSuffissoLinea.size() && nome.ends_with(kSuffissoLinea))
         return NomeDescrizione{false, nome.substr(0, nome.size() - kSuffissoLinea.size()), {}};
     if (!nome.ends_with(kSuffissoTreno)) return std::nullopt;
@@ -41,7 +43,7 @@ std::optional<NomeDescrizione> riconosci(const std::filesystem::path& file) {
 std::optional<std::filesystem::path> nome_partner(const std::filesystem::path& file,
                                                   const NomeDescrizione& n) {
     const std::filesystem::path cartella = file.parent_path();
-    if (n.treno) return cartella / (n.scenario + std::string(kSuffissoLinea));
+    if (n.treno) return cartella / percorso_utf8(n.scenario + std::string(kSuffissoLinea));
     std::vector<std::filesystem::path> treni;
     std::error_code ec;
     for (std::filesystem::directory_iterator i(cartella, ec), fine; !ec && i != fine;
@@ -72,11 +74,12 @@ std::filesystem::path percorso_da_uri(std::string_view uri) {
     if (p.size() >= 3 && p[0] == '/' && std::isalpha(static_cast<unsigned char>(p[1])) &&
         p[2] == ':')
         p.erase(0, 1);
-    return std::filesystem::path(p);
+    return percorso_utf8(p);
 }
 
 std::string uri_da_percorso(const std::filesystem::path& percorso) {
-    std::string p = percorso.generic_string();
+    const std::u8string generico = percorso.generic_u8string();
+    std::string p(generico.begin(), generico.end());
     if (p.size() >= 2 && p[1] == ':') p.insert(0, "/");
     std::string r = "file://";
     constexpr std::string_view kEsadecimali = "0123456789ABCDEF";

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "io/codifica_testo.h"
+#include "io/sistema.h"
 #include "tool/lsp/analisi.h"
 #include "tool/lsp/azioni.h"
 #include "tool/lsp/completamento.h"
@@ -346,11 +347,11 @@ std::optional<Descrizione> Server::partner(const Documento& d, bool treno, std::
         const std::optional<NomeDescrizione> m = riconosci(p);
         if (m && m->treno != treno && m->scenario == n->scenario &&
             p.parent_path() == percorso.parent_path())
-            return Descrizione{altro.cp1252(), p.filename().string(), uri,
+            return Descrizione{altro.cp1252(), utf8_di(p.filename()), uri,
                                &altro,         &analisi_di(altro),    {}};
     }
     const std::optional<std::filesystem::path> sul_disco = nome_partner(percorso, *n);
-    nome = sul_disco ? sul_disco->filename().string()
+    nome = sul_disco ? utf8_di(sul_disco->filename())
            : treno   ? n->scenario + "_linea.txt"
                      : n->scenario + "_N-.txt";
     if (!sul_disco) return std::nullopt;
@@ -372,7 +373,7 @@ void Server::verifica(const std::string& uri) {
     const Documento& d = it->second;
     const bool treno = e_treno(d);
     const Descrizione questa{
-        d.cp1252(), percorso_da_uri(uri).filename().string(), uri, &d, &analisi_di(d), {}};
+        d.cp1252(), utf8_di(percorso_da_uri(uri).filename()), uri, &d, &analisi_di(d), {}};
     std::string nome;
     const std::optional<Descrizione> altra = partner(d, treno, nome);
     const std::vector<Pubblicazione> p =

@@ -53,7 +53,7 @@ int comando_plot(const OpzioniPlot& o, std::ostream& uscita, std::ostream& error
             file_discordanti(s.tabella, s.celle.size(), s.tracciato ? &*s.tracciato : nullptr,
                              nomi.scenario, nomi.treno);
         if (!motivi.empty()) {
-            errori << "plot: i file compilati di " << o.cartella.string()
+            errori << "plot: i file compilati di " << utf8_di(o.cartella)
                    << " non vengono da una stessa compilazione; nulla è stato disegnato.\n";
             for (const auto& m : motivi) errori << "  " << m << "\n";
             return kUscitaFallita;
@@ -61,8 +61,9 @@ int comando_plot(const OpzioniPlot& o, std::ostream& uscita, std::ostream& error
         const auto tratto = tratto_da_disegnare(o, s.tabella[riga_tabella::percorso].valore2);
         const Disegno d = disegna_scenario(s, nomi.scenario + ", treno " + nomi.treno, tratto);
         // The page's folder is created when missing, as compile does for its files.
-        crea_cartella(std::filesystem::path(o.destinazione).parent_path());
-        sostituisci_file(o.destinazione, d.svg);
+        const std::filesystem::path pagina = percorso_utf8(o.destinazione);
+        crea_cartella(pagina.parent_path());
+        sostituisci_file(pagina, d.svg);
         uscita << o.destinazione << "\n";
         return kUscitaRegolare;
     } catch (const ErroreDecodifica& e) {

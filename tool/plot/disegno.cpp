@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "io/nomi_file.h"
+#include "io/sistema.h"
 #include "tool/plot/dati.h"
 #include "tool/plot/legenda.h"
 #include "tool/plot/pagina.h"
@@ -53,7 +54,7 @@ auto decodifica_file(const std::filesystem::path& file, Decodifica decodifica) {
     try {
         return decodifica(byte);
     } catch (const ErroreDecodifica& e) {
-        throw ErroreDecodifica(file.string() + ": " + e.what());
+        throw ErroreDecodifica(utf8_di(file) + ": " + e.what());
     }
 }
 
@@ -117,9 +118,11 @@ ScenarioCompilato leggi_scenario(const std::filesystem::path& cartella,
     nomi.nome_scenario = nome_scenario;
     nomi.numero_treno = numero_treno;
     ScenarioCompilato s;
-    s.celle = decodifica_file(cartella / nomi_file::celle_treno(nomi), decodifica_celle);
-    s.tabella = decodifica_file(cartella / nomi_file::tabella_scenario(nomi), decodifica_tabella);
-    const auto piano = cartella / nomi_file::piano_linea(nomi);
+    s.celle =
+        decodifica_file(cartella / percorso_utf8(nomi_file::celle_treno(nomi)), decodifica_celle);
+    s.tabella = decodifica_file(cartella / percorso_utf8(nomi_file::tabella_scenario(nomi)),
+                                decodifica_tabella);
+    const auto piano = cartella / percorso_utf8(nomi_file::piano_linea(nomi));
     std::error_code ec;
     if (std::filesystem::exists(piano, ec))
         s.tracciato = decodifica_file(piano, decodifica_tracciato);
