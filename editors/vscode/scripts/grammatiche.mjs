@@ -86,12 +86,10 @@ function riga([tipo, parole, senzaMaiuscole, coda]) {
 const separatore = { match: `^${CAMPO}-${CAMPO}$`, name: 'comment.line.separatore.brunavia' };
 // A header that holds no keyword is only a help for the reader of the file.
 const intestazione = {
-  match: '^\\s*(\\[)([^\\],\\r\\n]*)(\\])(.*)$',
+  match: '^\\s*(\\[[^\\],\\r\\n]*\\])(.*)$',
   captures: {
-    1: { name: 'punctuation.definition.section.begin.brunavia' },
-    2: { name: 'entity.name.section.brunavia' },
-    3: { name: 'punctuation.definition.section.end.brunavia' },
-    4: { name: 'comment.line.non-letta.brunavia' },
+    1: { name: 'entity.name.type.section.brunavia' },
+    2: { name: 'comment.line.non-letta.brunavia' },
   },
 };
 // Any other line is not read as a row: its keyword matches none.
@@ -112,7 +110,7 @@ function grammatica(nome, corpo) {
     patterns: [
       {
         begin: generaleInizio,
-        beginCaptures: { 1: { name: 'entity.name.section.generale.brunavia' } },
+        beginCaptures: { 1: { name: 'entity.name.type.section.generale.brunavia' } },
         end: MAI,
         patterns: corpo,
       },

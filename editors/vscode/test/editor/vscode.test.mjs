@@ -19,6 +19,7 @@ const TRENO = 'Brunavia_706-.txt';
 const ATTESA = 30_000;
 
 let server, browser, page;
+let originali;  // the descriptions on disk before the test: nothing may write them
 let scatti = 0;
 
 async function portaLibera() {
@@ -51,16 +52,15 @@ async function comando(titolo) {
   await page.keyboard.press('Enter');
 }
 
+// Opens a file of the workspace from the Explorer (a double click keeps its tab).
 async function apri(nome) {
-  await tasti('Control', 'p');
-  await page.waitForSelector('.quick-input-widget input', { visible: true });
-  await page.keyboard.type(nome);
-  await page.waitForFunction((n) => [...document.querySelectorAll('.quick-input-list .monaco-list-row')]
-    .some((r) => r.textContent.includes(n)), { timeout: ATTESA }, nome);
-  await page.keyboard.press('Enter');
+  const voce = `.explorer-folders-view .monaco-list-row[aria-label^="${nome}"]`;
+  await page.waitForSelector(voce, { visible: true });
+  await page.click(voce, { count: 2 });
   await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n),
     { timeout: ATTESA }, nome);
   await page.waitForSelector('.monaco-editor .view-lines', { visible: true });
+  await page.click('.editor-group-container.active .monaco-editor .view-lines');
 }
 
 async function vaiAllaRiga(n) {
@@ -94,10 +94,15 @@ async function inserisciDopo(n, testo) {
   await vaiAllaRiga(n);
   await page.keyboard.press('End');
   await page.keyboard.press('Enter');
-  await tasti('Shift', 'Home');  // no indentation carried over
-  await page.keyboard.press('Backspace');
   await page.keyboard.type(testo);
   return n + 1;
+}
+
+// Gives the active editor back its text on disk (the edits of a test are never saved).
+async function ripristina() {
+  await page.keyboard.press('Escape');
+  await comando('File: Revert File');
+  await page.waitForFunction(() => !document.querySelector('.tab.active.dirty'));
 }
 
 // The number (1-based) of the first line of a file that satisfies `prova`.
@@ -113,6 +118,7 @@ before(async () => {
     assert.ok(v, `manca la variabile ${nome} (avviare con scripts/test.sh --editor)`);
   }
   mkdirSync(ARTEFATTI, { recursive: true });
+  originali = [LINEA, TRENO].map((f) => readFileSync(join(SCENARIO, f)));
   const casa = join(ARTEFATTI, 'code-server');
   rmSync(casa, { recursive: true, force: true });
   const dati = join(casa, 'dati');
@@ -122,6 +128,8 @@ before(async () => {
   // suggestions while typing (completion is asked for explicitly).
   writeFileSync(join(dati, 'User', 'settings.json'), JSON.stringify({
     'security.workspace.trust.enabled': false,
+    'files.autoSave': 'off',
+    'files.hotExit': 'off',
     'workbench.startupEditor': 'none',
     'workbench.tips.enabled': false,
     'workbench.enableExperiments': false,
@@ -178,7 +186,38 @@ after(async () => {
   try { process.kill(-server.pid, 'SIGTERM'); } catch { /* gone */ }
 });
 
-test('a line description opens in its language, in Windows-1252 with CR LF', async () => {
+
+// Each test; a failing one leaves a screenshot of the page as it was.
+function prova(nome, corpo) {
+  test(nome, async (t) => {
+    try {
+      await corpo(t);
+    } catch (e) {
+      if (page) {
+        await foto(`fallita-${nome.split(' ').slice(0, 4).join('-')}`);
+        const problemi = await page.$$eval('.markers-panel .monaco-tl-row',
+          (righe) => righe.map((r) => r.textContent));
+        t.diagnostic(`pannello Problemi: ${JSON.stringify(problemi)}`);
+      }
+      throw e;
+    }
+  });
+}
+
+prova('a line description opens in its language, in Windows-1252 with CR LF', async () => {
+  // The extension's contributions are in: its commands are in the palette, in Italian.
+  // (the palette's list is made when it opens: asked again until the extension is in)
+  for (let prova = 0; ; prova++) {
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.quick-input-widget input', { visible: true });
+    await page.keyboard.type('Brunavia: Compila');
+    const trovato = await page.waitForFunction(() => [...document.querySelectorAll(
+      '.quick-input-list .monaco-list-row')].some((r) => r.textContent.includes('Brunavia: Compila')),
+    { timeout: 3000 }).then(() => true, () => false);
+    await page.keyboard.press('Escape');
+    if (trovato) break;
+    assert.ok(prova < 40, 'i comandi di Brunavia non sono nella tavolozza');
+  }
   await apri(LINEA);
   await page.waitForFunction(() => document.getElementById('status.editor.mode')
     ?.textContent.includes('Descrizione della linea'));
@@ -187,73 +226,87 @@ test('a line description opens in its language, in Windows-1252 with CR LF', asy
   await foto('linea-aperta');
 });
 
-test('keywords, numbers and sections are coloured apart', async () => {
+prova('keywords, numbers and sections are coloured apart', async () => {
   // Each token of a line gets a class mtkN; the keyword, a number and a header differ.
   const colori = await page.evaluate(() => {
     const colore = (pezzo) => {
       const span = [...document.querySelectorAll('.view-line span span')]
-        .find((s) => s.textContent.trim() === pezzo);
+        .find((s) => s.textContent.replace(/\u00a0/g, ' ').trim().replace(/^\[|\]$/g, '') ===
+          pezzo);
       return span ? getComputedStyle(span).color : null;
     };
-    return { generale: colore('[generale]'), chiave: colore('lunghezza percorso'),
+    // (bracket pair colouring may give the brackets spans of their own)
+    return { generale: colore('generale'), chiave: colore('lunghezza percorso'),
       numero: colore('120000') };
   });
   assert.ok(colori.chiave && colori.numero && colori.generale, JSON.stringify(colori));
   assert.equal(new Set(Object.values(colori)).size, 3, JSON.stringify(colori));
 });
 
-test('an error row shows in the Problems panel with its number', async () => {
+prova('an error row shows in the Problems panel with its number', async () => {
   await apri(TRENO);
   const dopo = rigaDi(TRENO, (r) => /^\s*velocit/i.test(r));
-  await inserisciDopo(dopo, 'velocita, 800, 2000');
-  await tasti('Control', 'Shift', 'm');
-  await page.waitForFunction(() => [...document.querySelectorAll('.markers-panel .monaco-tl-row')]
-    .some((r) => r.textContent.includes('Errore n. 25')), { timeout: ATTESA });
-  await foto('problemi');
-  await tasti('Control', 'z');
+  try {
+    await inserisciDopo(dopo, 'velocita, 800, 2000');
+    await tasti('Control', 'Shift', 'm');
+    // The row's error, with its number as the diagnostic's code.
+    await page.waitForFunction((n) => [...document.querySelectorAll('.markers-panel .monaco-tl-row')]
+      .some((r) => /brunavia\W*25\b/.test(r.textContent) &&
+        r.textContent.includes(`[Ln ${n},`)), { timeout: ATTESA }, dopo + 1);
+    await foto('problemi');
+  } finally {
+    await ripristina();
+  }
 });
 
-test('a hover explains the field under the cursor', async () => {
+prova('a hover explains the field under the cursor', async () => {
   const riga = rigaDi(TRENO, (r) => /^\s*stazione/i.test(r));
   await vaiAllaRiga(riga);
   await page.keyboard.press('Home');
   await tasti('Control', 'k');
   await tasti('Control', 'i');
-  await page.waitForSelector('.monaco-hover .hover-contents', { visible: true });
-  const testo = await page.$eval('.monaco-hover', (e) => e.textContent);
-  assert.match(testo, /stazione/i);
+  const testo = await (await page.waitForFunction(() => [...document.querySelectorAll('.monaco-hover')]
+    .map((h) => h.textContent).find((t) => /stazione/i.test(t)))).jsonValue();
+  assert.match(testo, /\bpos\b/);  // the row's field list
   await foto('hover');
   await page.keyboard.press('Escape');
 });
 
-test('a completion inserts a whole row', async () => {
+prova('a completion inserts a whole row', async () => {
   const dopo = rigaDi(TRENO, (r) => /^\s*aderenza/i.test(r));
-  const riga = await inserisciDopo(dopo, 'aderen');
-  await tasti('Control', ' ');
-  await page.waitForSelector('.suggest-widget .monaco-list-row', { visible: true });
-  await foto('completamento');
-  await page.keyboard.press('Enter');
-  await pausa(300);
-  await page.keyboard.press('Escape');
-  const testo = await testoRiga(riga);
-  assert.match(testo ?? '', /^aderenza\s*,.*,/);
-  await tasti('Control', 'z');
+  try {
+    const riga = await inserisciDopo(dopo, 'aderen');
+    await tasti('Control', ' ');
+    await page.waitForSelector('.suggest-widget .monaco-list-row', { visible: true });
+    await foto('completamento');
+    await page.keyboard.press('Enter');
+    await pausa(300);
+    await page.keyboard.press('Escape');
+    assert.match((await testoRiga(riga)) ?? '', /^aderenza\s*,.*,/);
+  } finally {
+    await ripristina();
+  }
 });
 
-test('a quick fix corrects a misspelt keyword', async () => {
+prova('a quick fix corrects a misspelt keyword', async () => {
   const dopo = rigaDi(TRENO, (r) => /^\s*aderenza/i.test(r));
-  const riga = await inserisciDopo(dopo, 'aderneza, 0, 100');
-  await page.keyboard.press('Home');
-  await pausa(800);  // the server checks and publishes
-  await tasti('Control', '.');
-  await page.waitForSelector('.action-widget .monaco-list-row', { visible: true });
-  await foto('correzione');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(async () => true);
-  await pausa(300);
-  assert.match((await testoRiga(riga)) ?? '', /^aderenza, 0, 100/);
-  await tasti('Control', 'z');
-  await tasti('Control', 'z');
+  try {
+    const riga = await inserisciDopo(dopo, 'aderneza, 0, 100');
+    await page.keyboard.press('Home');
+    // The server has checked the change: its warning is on the row.
+    await page.waitForFunction((n) => [...document.querySelectorAll('.markers-panel .monaco-tl-row')]
+      .some((r) => r.textContent.includes('parola-sconosciuta') &&
+        r.textContent.includes(`[Ln ${n},`)), { timeout: ATTESA }, riga);
+    await tasti('Control', '.');
+    await page.waitForSelector('.action-widget .monaco-list-row', { visible: true });
+    await foto('correzione');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('.action-widget .monaco-list-row'));
+    await pausa(300);
+    assert.match((await testoRiga(riga)) ?? '', /^aderenza, 0, 100/);
+  } finally {
+    await ripristina();
+  }
 });
 
 // The drawing panel's page, inside the webview's frames.
@@ -269,7 +322,7 @@ async function cornice() {
   return null;
 }
 
-test('the drawing follows edits and leads back to the rows', async (t) => {
+prova('the drawing follows edits and leads back to the rows', async (t) => {
   await apri(LINEA);
   await comando('Brunavia: Disegna la linea');
   const f = await cornice();
@@ -321,4 +374,10 @@ test('the drawing follows edits and leads back to the rows', async (t) => {
     document.getElementById('status.editor.selection')?.textContent ?? ''), {}, numero);
   assert.match((await testoRiga(Number(numero))) ?? '', /^\s*stazione/i);
   await foto('disegno-clic');
+});
+
+// Last: the edits above were undone or left unsaved, never written.
+prova('the descriptions on disk are left as they were', async () => {
+  [LINEA, TRENO].forEach((f, i) => assert.ok(readFileSync(join(SCENARIO, f)).equals(originali[i]),
+    `${f} è stato scritto`));
 });

@@ -93,16 +93,16 @@ test('lines the readers do not read are commentary', () => {
 
 test('rows read are coloured by kind, with numbers and texts', () => {
   const casi = [
-    ['linea', LINEA, 1, '[generale]', /^entity\.name\.section\.generale/],
+    ['linea', LINEA, 1, '[generale]', /^entity\.name\.type\.section\.generale/],
     ['linea', LINEA, 2, 'lunghezza percorso', /^keyword\.control\.riga\.lunghezza/],
     ['linea', LINEA, 2, '12000', /^constant\.numeric/],
-    ['linea', LINEA, 5, 'pendenze', /^entity\.name\.section/],
+    ['linea', LINEA, 5, '[pendenze]', /^entity\.name\.type\.section/],
     ['linea', LINEA, 6, 'pendenza', /^keyword\.control\.riga\.pendenza/],
     ['linea', LINEA, 6, '-7', /^constant\.numeric/],
     ['linea', LINEA, 11, 'curvad4', /^keyword\.control\.riga\.curva/],
     ['linea', LINEA, 12, '(P.L.      )(Km 2+000)', /^string\.unquoted\.testo-cartello/],
     ['linea', LINEA, 13, '[pendenza]', /^keyword\.control\.riga\.pendenza/],
-    ['treno', TRENO, 1, '[Generale]', /^entity\.name\.section\.generale/],
+    ['treno', TRENO, 1, '[Generale]', /^entity\.name\.type\.section\.generale/],
     ['treno', TRENO, 2, 'VELOCITA', /^keyword\.control\.riga\.velocita/],
     ['treno', TRENO, 3, 'stazione', /^keyword\.control\.riga\.stazione/],
     ['treno', TRENO, 3, '400', /^constant\.numeric/],
