@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, rmSync, writeFileSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, rmSync, writeFileSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -130,6 +130,8 @@ before(async () => {
     'security.workspace.trust.enabled': false,
     'files.autoSave': 'off',
     'files.hotExit': 'off',
+    'git.enabled': false,
+    'git.openRepositoryInParentFolders': 'never',
     'workbench.startupEditor': 'none',
     'workbench.tips.enabled': false,
     'workbench.enableExperiments': false,
@@ -144,6 +146,7 @@ before(async () => {
     'workbench.colorTheme': 'Default Light Modern',
     'chat.commandCenter.enabled': false,
     'workbench.secondarySideBar.defaultVisibility': 'hidden',
+    'brunavia.cartellaCompilati': join(ARTEFATTI, 'compilati'),
   }, null, 2));
   const comune = ['--user-data-dir', dati, '--extensions-dir', estensioni];
   execFileSync(CODE_SERVER, [...comune, '--install-extension', VSIX], { stdio: 'inherit' });
@@ -374,6 +377,18 @@ prova('the drawing follows edits and leads back to the rows', async (t) => {
     document.getElementById('status.editor.selection')?.textContent ?? ''), {}, numero);
   assert.match((await testoRiga(Number(numero))) ?? '', /^\s*stazione/i);
   await foto('disegno-clic');
+});
+
+prova('Compila writes the compiled files into the chosen folder', async () => {
+  await apri(TRENO);
+  await comando('Brunavia: Compila');
+  const cartella = join(ARTEFATTI, 'compilati');
+  await page.waitForFunction(() => [...document.querySelectorAll('.notification-toast')]
+    .some((n) => n.textContent.includes('Compilato in')), { timeout: ATTESA });
+  await foto('compilato');
+  for (const f of ['Brunavia_linea.dat', 'Brunavia_706.sim', 'Brunavia_706.dat']) {
+    assert.ok(existsSync(join(cartella, f)), `manca ${f}`);
+  }
 });
 
 // Last: the edits above were undone or left unsaved, never written.
