@@ -22,7 +22,9 @@ versione=$(node -p 'require("./package.json").version')
 impacchetta() {  # TARGET BINARY NAME-INSIDE STRIP-COMMAND
     rm -rf bin && mkdir bin
     cp "$2" "bin/$3"
-    if command -v "$4" >/dev/null; then "$4" "bin/$3"; fi
+    if command -v "$4" >/dev/null; then
+        "$4" "bin/$3" || echo "$0: $4 non riuscito su $2: incluso com'e'" >&2
+    fi
     chmod 755 "bin/$3"
     local vsix="brunavia-vscode-$1-$versione.vsix"
     npx vsce package --target "$1" --no-rewrite-relative-links --skip-license \

@@ -4,6 +4,7 @@
 //   CODE_SERVER  the code-server executable       VSIX   the package to install
 //   SCENARIO     a folder holding the shipped pair (Brunavia_linea.txt, Brunavia_706-.txt)
 //   ARTEFATTI    where the screenshots go          CHROMIUM (optional) the browser
+//   STRUMENTO    (optional) a brunavia-tool to use instead of the one in the package
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -59,8 +60,11 @@ async function apri(nome) {
   await page.click(voce, { count: 2 });
   await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n),
     { timeout: ATTESA }, nome);
-  await page.waitForSelector('.monaco-editor .view-lines', { visible: true });
-  await page.click('.editor-group-container.active .monaco-editor .view-lines');
+  // Focus on its text (another group, such as the drawing, may hold it).
+  const testo = await page.waitForFunction((n) => [...document.querySelectorAll(
+    '.editor-group-container')].find((g) => g.querySelector('.tab.active')?.textContent.includes(n))
+    ?.querySelector('.monaco-editor .view-lines'), {}, nome);
+  await testo.click();
 }
 
 async function vaiAllaRiga(n) {
@@ -147,6 +151,8 @@ before(async () => {
     'chat.commandCenter.enabled': false,
     'workbench.secondarySideBar.defaultVisibility': 'hidden',
     'brunavia.cartellaCompilati': join(ARTEFATTI, 'compilati'),
+    // STRUMENTO: another brunavia-tool to test the packaged extension against
+    ...(process.env.STRUMENTO ? { 'brunavia.percorsoStrumento': process.env.STRUMENTO } : {}),
   }, null, 2));
   const comune = ['--user-data-dir', dati, '--extensions-dir', estensioni];
   execFileSync(CODE_SERVER, [...comune, '--install-extension', VSIX], { stdio: 'inherit' });
@@ -339,44 +345,52 @@ prova('the drawing follows edits and leads back to the rows', async (t) => {
     t.skip(`il server non offre ancora brunavia/disegno: ${avviso}`);
     return;
   }
-  await f.waitForSelector('#disegno svg [data-elemento]');
-  await foto('disegno');
-  // An edit: the drawing is made again.
-  const prima = Number(await f.$eval('body', (b) => b.dataset.versione));
-  const riga = rigaDi(LINEA, (r) => /^\s*pendenza/i.test(r));
-  await vaiAllaRiga(riga);
-  await page.keyboard.press('End');
-  await page.keyboard.type('0');
-  await f.waitForFunction((v) => Number(document.body.dataset.versione) > v, {}, prima);
-  await tasti('Control', 'z');
-  // With an error the last good drawing stays, under a banner that names the error.
-  await page.keyboard.press('End');
-  await page.keyboard.type('x');
-  await f.waitForSelector('#banner.visibile');
-  const banner = await f.$eval('#banner', (e) => e.textContent);
-  assert.match(banner, new RegExp(`${LINEA}, riga ${riga}: `), banner);
-  assert.ok(await f.$('#disegno svg [data-elemento]'), 'il disegno precedente non c\'è più');
-  await foto('disegno-errore');
-  await tasti('Control', 'z');
-  await f.waitForSelector('#banner:not(.visibile)');
-  // Hovering a station names its row; a click puts the cursor there, in the train description.
-  const id = await f.evaluate(() => Object.entries(window.elementi)
-    .find(([, e]) => e.tipo === 'stazione')?.[0]);
-  assert.ok(id, 'nessuna stazione tra gli elementi disegnati');
-  const selettore = `#disegno [data-elemento="${id}"]`;
-  await f.hover(selettore);
-  await f.waitForSelector('#suggerimento', { visible: true });
-  const suggerimento = await f.$eval('#suggerimento', (e) => e.textContent);
-  const [, file, numero] = /^(.+?), riga (\d+):/.exec(suggerimento) ?? [];
-  assert.equal(file, TRENO, suggerimento);
-  await foto('disegno-suggerimento');
-  await f.click(selettore);
-  await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n),
-    {}, TRENO);
-  await page.waitForFunction((n) => new RegExp(`Ln ${n},`).test(
-    document.getElementById('status.editor.selection')?.textContent ?? ''), {}, numero);
-  assert.match((await testoRiga(Number(numero))) ?? '', /^\s*stazione/i);
-  await foto('disegno-clic');
+  try {
+    await f.waitForSelector('#disegno svg [data-elemento]');
+    await foto('disegno');
+    // An edit: the drawing is made again.
+    const prima = Number(await f.$eval('body', (b) => b.dataset.versione));
+    const riga = rigaDi(LINEA, (r) => /^\s*pendenza/i.test(r));
+    await vaiAllaRiga(riga);
+    await page.keyboard.press('End');
+    await page.keyboard.type('0');
+    await f.waitForFunction((v) => Number(document.body.dataset.versione) > v, {}, prima);
+    await tasti('Control', 'z');
+    // With an error the last good drawing stays, under a banner that names the error.
+    await page.keyboard.press('End');
+    await page.keyboard.type('x');
+    await f.waitForSelector('#banner.visibile');
+    const banner = await f.$eval('#banner', (e) => e.textContent);
+    assert.match(banner, new RegExp(`${LINEA}, riga ${riga}: `), banner);
+    assert.ok(await f.$('#disegno svg [data-elemento]'), 'il disegno precedente non c\'è più');
+    await foto('disegno-errore');
+    await tasti('Control', 'z');
+    await f.waitForSelector('#banner:not(.visibile)');
+    // Hovering a station names its row; a click puts the cursor there, in the train description.
+    const id = await f.evaluate(() => Object.entries(window.elementi)
+      .find(([, e]) => e.tipo === 'stazione')?.[0]);
+    assert.ok(id, 'nessuna stazione tra gli elementi disegnati');
+    const selettore = `#disegno [data-elemento="${id}"]`;
+    await f.hover(selettore);
+    await f.waitForSelector('#suggerimento', { visible: true });
+    const suggerimento = await f.$eval('#suggerimento', (e) => e.textContent);
+    const [, file, numero] = /^(.+?), riga (\d+):/.exec(suggerimento) ?? [];
+    assert.equal(file, TRENO, suggerimento);
+    await foto('disegno-suggerimento');
+    await f.click(selettore);
+    await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n),
+      {}, TRENO);
+    await page.waitForFunction((n) => new RegExp(`Ln ${n},`).test(
+      document.getElementById('status.editor.selection')?.textContent ?? ''), {}, numero);
+    assert.match((await testoRiga(Number(numero))) ?? '', /^\s*stazione/i);
+    await foto('disegno-clic');
+  } finally {
+    // An edit left by a failure is not to be saved by a later command.
+    if (await page.$('.tab.dirty')) {
+      await apri(LINEA);
+      await ripristina();
+    }
+  }
 });
 
 prova('Compila writes the compiled files into the chosen folder', async () => {
