@@ -35,6 +35,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 [ "${1:-}" = "--editor" ] || exit 0
 
+# code-server 4.100 runs on Node.js 20 or later (Debian 12's own nodejs is 18).
+if ! node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
+    echo "deps.sh --editor: serve Node.js 20 o successivo, trovato $(node --version)" >&2
+    exit 1
+fi
 # code-server, once per machine, in the editor cache (scripts/editor-cache.sh names it).
 cd "$(dirname "$0")/.."
 source scripts/editor-cache.sh
