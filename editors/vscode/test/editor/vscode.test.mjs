@@ -237,7 +237,7 @@ prova('a line description opens in its language, in Windows-1252 with CR LF', as
 
 prova('keywords, numbers and sections are coloured apart', async () => {
   // Each token of a line gets a class mtkN; the keyword, a number and a header differ.
-  const colori = await page.evaluate(() => {
+  const leggi = () => {
     const colore = (pezzo) => {
       const span = [...document.querySelectorAll('.view-line span span')]
         .find((s) => s.textContent.replace(/\u00a0/g, ' ').trim().replace(/^\[|\]$/g, '') ===
@@ -247,7 +247,13 @@ prova('keywords, numbers and sections are coloured apart', async () => {
     // (bracket pair colouring may give the brackets spans of their own)
     return { generale: colore('generale'), chiave: colore('lunghezza percorso'),
       numero: colore('120000') };
-  });
+  };
+  // The grammar colours the lines a moment after they are shown.
+  let colori = await page.evaluate(leggi);
+  for (let i = 0; i < 50 && new Set(Object.values(colori)).size < 3; i++) {
+    await pausa(200);
+    colori = await page.evaluate(leggi);
+  }
   assert.ok(colori.chiave && colori.numero && colori.generale, JSON.stringify(colori));
   assert.equal(new Set(Object.values(colori)).size, 3, JSON.stringify(colori));
 });
