@@ -3,11 +3,14 @@
 #   brunavia-VERSION-windows-x86_64.zip    brunavia.exe, brunavia-tool.exe, LEGGIMI.txt,
 #                                          README.md, docs/*.png
 #   brunavia-VERSION-linux-x86_64.tar.gz   brunavia, brunavia-tool, README.md, docs/*.png
+#   brunavia-vscode-linux-x64-VERSION.vsix and brunavia-vscode-win32-x64-VERSION.vsix, the VS
+#   Code extension with brunavia-tool inside (scripts/package_vsix.sh)
 # VERSION is the one in the file VERSION, which --version prints too. Builds in Release first
 # (build-release/ and build-windows-release/), on every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --package
+scripts/deps.sh --editor
 versione=$(head -1 VERSION)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRUNAVIA_TESTS=OFF \
     -DBRUNAVIA_BENCH=OFF >/dev/null
@@ -48,3 +51,5 @@ for pacchetto in "$windows.zip" "$linux.tar.gz"; do
     (cd dist && sha256sum "$pacchetto" >"$pacchetto.sha256")
     echo "dist/$pacchetto"
 done
+scripts/package_vsix.sh --linux build-release/brunavia-tool \
+    --windows build-windows-release/brunavia-tool.exe -o dist

@@ -2,7 +2,8 @@
 # Builds everything and runs all tests. With --sanitize: the same under address and
 # undefined-behaviour sanitizers, in build-san/. With --windows: both programs cross-built for
 # 64-bit Windows in build-windows/ (MinGW-w64), and the Windows suite run under Wine, headless
-# (Xvfb for the window test), against the Linux build in build/.
+# (Xvfb for the window test), against the Linux build in build/. With --editor: the VS Code
+# extension, packaged with the programs already built, tested in a real VS Code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -19,6 +20,26 @@ if [ "${1:-}" = "--windows" ]; then
         wineserver --wait
     fi
     ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+    exit 0
+fi
+if [ "${1:-}" = "--editor" ]; then
+    # The VS Code extension: its unit tests, then the packaged extension in a real VS Code
+    # (code-server, driven through headless Chromium). Packages the programs already built in
+    # build/ (and build-windows/ when there) rather than building again.
+    timeout 1800 scripts/deps.sh --editor
+    source scripts/editor-cache.sh
+    [ -x build/brunavia-tool ] || { echo "manca build/brunavia-tool: prima scripts/test.sh" >&2; exit 1; }
+    [ -x build/scrivi_descrizioni ] || cmake --build build --target scrivi_descrizioni
+    artefatti="$PWD/build/editor-test"
+    rm -rf "$artefatti"
+    build/scrivi_descrizioni "$artefatti/scenario"
+    programmi=(--linux build/brunavia-tool)
+    [ -f build-windows/brunavia-tool.exe ] && programmi+=(--windows build-windows/brunavia-tool.exe)
+    scripts/package_vsix.sh "${programmi[@]}" -o "$artefatti/vsix"
+    (cd editors/vscode && timeout 300 node --test test/unit/)
+    VSIX=$(ls "$artefatti"/vsix/brunavia-vscode-linux-x64-*.vsix) SCENARIO="$artefatti/scenario" \
+        ARTEFATTI="$artefatti" timeout --kill-after=20 900 node --test editors/vscode/test/editor/
+    echo "schermate: $artefatti/*.png"
     exit 0
 fi
 dir=build
