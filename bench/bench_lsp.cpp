@@ -2,7 +2,9 @@
 // shipped pair and for a generated pair of 1000 km, both descriptions open. A session that
 // opens the pair and makes ten changes is timed against the same session without the changes;
 // the difference per change is the time to check the pair again and publish both files'
-// diagnostics (goals: 30 ms for the shipped pair, 300 ms for 1000 km).
+// diagnostics (goals: 30 ms for the shipped pair, 300 ms for 1000 km). The drawing of the
+// pair (brunavia/disegno) is timed the same way at 900 km (goal: 300 ms), and a document of
+// 20 MB of one repeated bad row from open to its bounded diagnostics.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "bench/descrizioni_generate.h"
 #include "io/cp1252.h"
 #include "tool/lsp/server.h"
+#include "tool/plot/disegno.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::banco {
@@ -62,9 +65,16 @@ Json modifica(const std::string& uri, int versione, int r, bool inserisce) {
                      {"contentChanges", Json::array({std::move(cambio)})}});
 }
 
-std::string sessione(const std::string& linea, const std::string& treno, int modifiche) {
-    const std::string ul = "file:///banco/Banco_linea.txt";
-    const std::string ut = "file:///banco/Banco_706-.txt";
+const std::string ul = "file:///banco/Banco_linea.txt";
+const std::string ut = "file:///banco/Banco_706-.txt";
+
+std::string disegna(const strumento::lsp::PaginaDaDisegnare& p) {
+    const strumento::ScenarioCompilato s{p.celle, p.tabella, p.tracciato, p.contrassegni};
+    return strumento::disegna_scenario(s, p.titolo).svg;
+}
+
+std::string sessione(const std::string& linea, const std::string& treno, int modifiche,
+                     int disegni = 0) {
     std::string s = incornicia({{"jsonrpc", "2.0"},
                                 {"id", 1},
                                 {"method", "initialize"},
@@ -72,6 +82,11 @@ std::string sessione(const std::string& linea, const std::string& treno, int mod
     s += incornicia(apri(ul, linea)) + incornicia(apri(ut, treno));
     const int r = riga_velocita(treno);
     for (int i = 0; i < modifiche; ++i) s += incornicia(modifica(ut, 2 + i, r, i % 2 == 0));
+    for (int i = 0; i < disegni; ++i)
+        s += incornicia({{"jsonrpc", "2.0"},
+                         {"id", 10 + i},
+                         {"method", "brunavia/disegno"},
+                         {"params", {{"textDocument", {{"uri", ut}}}}}});
     return s + incornicia({{"jsonrpc", "2.0"}, {"method", "exit"}});
 }
 
@@ -80,7 +95,7 @@ double secondi_di(const std::string& ingresso, std::size_t& pubblicazioni) {
     std::istringstream in(ingresso);
     std::ostringstream out;
     const auto t0 = std::chrono::steady_clock::now();
-    strumento::lsp::esegui_server(in, out, false);
+    strumento::lsp::esegui_server(in, out, false, disegna);
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const std::string uscita = out.str();
     pubblicazioni = 0;
@@ -111,6 +126,41 @@ void BM_Lsp1000km(benchmark::State& stato) {
     diagnosi_dopo_una_modifica(stato, da_cp1252(linea_generata(1'000'000)),
                                da_cp1252(treno_generato(1'000'000)));
 }
+// One brunavia/disegno request at 900 km: the pair compiled in memory and drawn, each element
+// tied to its row.
+void BM_Disegno900km(benchmark::State& stato) {
+    const std::string linea = da_cp1252(linea_generata(900'000));
+    const std::string treno = da_cp1252(treno_generato(900'000));
+    constexpr int kDisegni = 5;
+    const std::string con = sessione(linea, treno, 0, kDisegni);
+    const std::string senza = sessione(linea, treno, 0);
+    for (auto _ : stato) {
+        std::size_t n = 0;
+        const double t = (secondi_di(con, n) - secondi_di(senza, n)) / kDisegni;
+        stato.SetIterationTime(t > 0 ? t : 0);
+    }
+}
+
+// A document of 20 MB of one bad row repeated, from open to its diagnostics: folded and
+// bounded, so published in seconds.
+void BM_Lsp20MBRigaSbagliata(benchmark::State& stato) {
+    std::string treno = "[generale]\r\n[velocita]\r\n";
+    while (treno.size() < (std::size_t{20} << 20)) treno += "velocita,  0,  83\r\n";
+    const std::string s = incornicia({{"jsonrpc", "2.0"},
+                                      {"id", 1},
+                                      {"method", "initialize"},
+                                      {"params", {{"capabilities", Json::object()}}}}) +
+                          incornicia(apri(ut, treno)) +
+                          incornicia({{"jsonrpc", "2.0"}, {"method", "exit"}});
+    for (auto _ : stato) {
+        std::size_t n = 0;
+        stato.SetIterationTime(secondi_di(s, n));
+        stato.counters["pubblicazioni"] = static_cast<double>(n);
+    }
+}
+
+BENCHMARK(BM_Disegno900km)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Lsp20MBRigaSbagliata)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LspSpedito)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Lsp1000km)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

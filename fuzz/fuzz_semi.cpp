@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,64 @@ brunavia::fuzz::FileCompilati compilati(const std::string& linea, const std::str
     if (!brunavia::compila(f, 1, descrizioni)) throw std::runtime_error("compile fallita");
     return {brunavia::serializza_celle(f), brunavia::serializza_tabella(f),
             brunavia::serializza_tracciato(f.tracciato)};
+}
+// A session of the language server on a short generated pair: open both, then every request
+// the server answers, the drawing of the pair among them, and a change.
+std::string sessione_lsp(const std::string& linea, const std::string& treno) {
+    using Json = nlohmann::json;
+    const std::string ul = "file:///x/P_linea.txt", ut = "file:///x/P_1-.txt";
+    const auto doc = [](const std::string& uri) { return Json{{"uri", uri}}; };
+    const auto punto = [](int r, int c) { return Json{{"line", r}, {"character", c}}; };
+    const auto in_punto = [&](int id, const char* metodo, const std::string& uri, int r, int c) {
+        return Json{{"jsonrpc", "2.0"},
+                    {"id", id},
+                    {"method", metodo},
+                    {"params", {{"textDocument", doc(uri)}, {"position", punto(r, c)}}}};
+    };
+    const auto su_documento = [&](int id, const char* metodo, const std::string& uri) {
+        return Json{{"jsonrpc", "2.0"},
+                    {"id", id},
+                    {"method", metodo},
+                    {"params", {{"textDocument", doc(uri)}}}};
+    };
+    const auto apri = [](const std::string& uri, const std::string& testo) {
+        return Json{
+            {"jsonrpc", "2.0"},
+            {"method", "textDocument/didOpen"},
+            {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", testo}}}}}};
+    };
+    const Json messaggi[] = {
+        {{"jsonrpc", "2.0"},
+         {"id", 1},
+         {"method", "initialize"},
+         {"params",
+          {{"capabilities",
+            {{"textDocument",
+              {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}}}}},
+        apri(ul, linea),
+        apri(ut, treno),
+        su_documento(2, "textDocument/semanticTokens/full", ut),
+        in_punto(3, "textDocument/signatureHelp", ut, 5, 12),
+        su_documento(4, "brunavia/disegno", ul),
+        {{"jsonrpc", "2.0"},
+         {"method", "textDocument/didChange"},
+         {"params",
+          {{"textDocument", {{"uri", ut}, {"version", 2}}},
+           {"contentChanges",
+            Json::array(
+                {{{"range", {{"start", punto(5, 0)}, {"end", punto(5, 3)}}}, {"text", "x"}}})}}}},
+        in_punto(5, "textDocument/completion", ut, 5, 1),
+        in_punto(6, "textDocument/hover", ut, 5, 12),
+        su_documento(7, "brunavia/disegno", ut),
+        {{"jsonrpc", "2.0"}, {"id", 8}, {"method", "shutdown"}},
+        {{"jsonrpc", "2.0"}, {"method", "exit"}},
+    };
+    std::string r;
+    for (const Json& m : messaggi) {
+        const std::string corpo = m.dump(-1, ' ', false, Json::error_handler_t::replace);
+        r += "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+    }
+    return r;
 }
 }  // namespace
 
@@ -61,5 +120,9 @@ int main(int argc, char** argv) {
         scrivi(cartella / bersaglio / "compilati_spediti_senza_piano", senza_piano);
         scrivi(cartella / bersaglio / "compilati_corti", corti_senza_piano);
     }
+    const std::string sessione = sessione_lsp(brunavia::banco::linea_generata(kMetriCorti),
+                                              brunavia::banco::treno_generato(kMetriCorti));
+    for (const char* bersaglio : {"fuzz_lsp", "fuzz_protocollo"})
+        scrivi(cartella / bersaglio / "sessione_generata", sessione);
     return 0;
 }

@@ -4,20 +4,22 @@
 # report, leak, timeout) fails the run and leaves the reproducer in build-fuzz/findings/.
 # Each target takes its own dictionary (the table below; the description readers' keywords
 # when it has none there).
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]] (all seven targets by default).
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]] (all eight targets by default). fuzz_protocollo
+# runs half the time: it reaches thousands of executions a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secondi=${1:-60}
 shift || true
 bersagli=("$@")
 [ ${#bersagli[@]} -gt 0 ] || bersagli=(fuzz_linea fuzz_treno fuzz_compila fuzz_codifica fuzz_lsp
-    fuzz_compilati fuzz_decompila)
+    fuzz_protocollo fuzz_compilati fuzz_decompila)
 declare -A dizionari=(
     [fuzz_linea]=fuzz/descrizioni.dict
     [fuzz_treno]=fuzz/descrizioni.dict
     [fuzz_compila]=fuzz/descrizioni.dict
     [fuzz_codifica]=fuzz/codifica.dict
     [fuzz_lsp]=fuzz/fuzz_lsp.dict
+    [fuzz_protocollo]=fuzz/fuzz_protocollo.dict
     [fuzz_compilati]=fuzz/compilati.dict
     [fuzz_decompila]=fuzz/compilati.dict
 )
@@ -36,14 +38,16 @@ trap 'rm -rf "$semi"' EXIT
 build-fuzz/fuzz/fuzz_semi "$semi"
 mkdir -p build-fuzz/findings
 for bersaglio in "${bersagli[@]}"; do
-    echo "== $bersaglio for ${secondi}s"
+    echo "== $bersaglio"
     rm -rf "${corpus:?}/$bersaglio"
     mkdir -p "$corpus/$bersaglio"
     if [ -d "$semi/$bersaglio" ]; then cp "$semi/$bersaglio"/* "$corpus/$bersaglio/"; fi
     if [ -d "fuzz/corpus/$bersaglio" ]; then cp "fuzz/corpus/$bersaglio"/* "$corpus/$bersaglio/"; fi
     dizionario=${dizionari[$bersaglio]:-fuzz/descrizioni.dict}
     stato=0
-    build-fuzz/fuzz/$bersaglio -max_total_time="$secondi" -timeout=20 -rss_limit_mb=2560 \
+    durata=$secondi
+    [ "$bersaglio" != fuzz_protocollo ] || durata=$(((secondi + 1) / 2))
+    build-fuzz/fuzz/$bersaglio -max_total_time="$durata" -timeout=20 -rss_limit_mb=2560 \
         -max_len="${lunghezze[$bersaglio]:-65536}" -dict="$dizionario" -print_final_stats=1 \
         -artifact_prefix=build-fuzz/findings/$bersaglio- \
         "$corpus/$bersaglio" >build-fuzz/$bersaglio.log 2>&1 || stato=$?

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "tool/formato/campi.h"
 #include "tool/lsp/server.h"
 #include "tool/lsp/trasporto.h"
+#include "tool/plot/disegno.h"
 #include "writers/scrittori.h"
 
 namespace brunavia {
@@ -22,6 +28,12 @@ namespace {
 
 using Json = nlohmann::json;
 using strumento::lsp::esegui_server;
+
+// The page of plot, as the command line hands it to the server.
+std::string disegna_pagina(const strumento::lsp::PaginaDaDisegnare& p) {
+    const strumento::ScenarioCompilato s{p.celle, p.tabella, p.tracciato, p.contrassegni};
+    return strumento::disegna_scenario(s, p.titolo).svg;
+}
 
 std::string incornicia(const Json& j) {
     const std::string corpo = j.dump();
@@ -34,9 +46,10 @@ Json richiesta(int id, const std::string& metodo, Json parametri = Json::object(
 Json notifica(const std::string& metodo, Json parametri = Json::object()) {
     return {{"jsonrpc", "2.0"}, {"method", metodo}, {"params", std::move(parametri)}};
 }
-Json inizializza(int id = 1, bool utf8 = false) {
+Json inizializza(int id = 1, bool utf8 = false, bool snippet = false) {
     Json cap = Json::object();
     if (utf8) cap["general"]["positionEncodings"] = Json::array({"utf-8", "utf-16"});
+    if (snippet) cap["textDocument"]["completion"]["completionItem"]["snippetSupport"] = true;
     return richiesta(id, "initialize", {{"capabilities", cap}});
 }
 Json apri(const std::string& uri, const std::string& testo, int versione = 1) {
@@ -324,8 +337,8 @@ TEST_F(LspConCartella, SuggerimentiCompletamentoSimboliEAzioni) {
     const auto preselezionata = std::find_if(
         vicina.begin(), vicina.end(), [](const Json& i) { return i.value("preselect", false); });
     ASSERT_NE(preselezionata, vicina.end());
-    EXPECT_EQ((*preselezionata)["textEdit"]["newText"].get<std::string>().substr(0, 20),
-              "stazione, ${1:pos}, ");
+    EXPECT_EQ((*preselezionata)["textEdit"]["newText"].get<std::string>().substr(0, 14),
+              "stazione, , , ");
     const Json& nella_sezione = (*prima.risposta(4))["result"]["items"];
     bool stazione_prima = false;
     for (const Json& i : nella_sezione)
@@ -340,58 +353,66 @@ TEST_F(LspConCartella, SuggerimentiCompletamentoSimboliEAzioni) {
     EXPECT_EQ((*stazioni)["children"][0]["name"], "ORVADA CENTRALE 08:25:00");
     EXPECT_EQ((*stazioni)["children"][1]["name"], "VALDORNO transito");
 
-    // The quick fixes of the warnings the server published.
+    // The quick fixes of the warnings the server published, over the whole document, whatever
+    // the client sends back: nothing (Kate's Alt+Return), or codes turned into empty strings.
     const Json diag = prima.diagnostiche(ut).back();
-    Json azioni_chieste = Json::array();
-    for (const Json& d : diag)
-        if (d.contains("code") && d["code"].is_string()) azioni_chieste.push_back(d);
-    const Esito dopo = sessione({inizializza(), apri(ut, treno),
-                                 richiesta(6, "textDocument/codeAction",
-                                           {{"textDocument", {{"uri", ut}}},
-                                            {"range",
-                                             {{"start", {{"line", 0}, {"character", 0}}},
-                                              {"end", {{"line", 0}, {"character", 0}}}}},
-                                            {"context", {{"diagnostics", azioni_chieste}}}}),
-                                 notifica("exit")});
-    std::set<std::string> titoli;
-    for (const Json& a : (*dopo.risposta(6))["result"]) titoli.insert(a["title"]);
-    EXPECT_TRUE(titoli.contains("Rinomina l'intestazione in [aderenze]")) << diag.dump(1);
-    EXPECT_TRUE(titoli.contains("Sostituisci con 'stazione'")) << diag.dump(1);
+    Json stringhe_vuote = Json::array();
+    for (Json d : diag) {
+        d["code"] = "";
+        stringhe_vuote.push_back(d);
+    }
+    for (const Json& rimandate : {Json::array(), stringhe_vuote}) {
+        const Esito dopo = sessione({inizializza(), apri(ut, treno),
+                                     richiesta(6, "textDocument/codeAction",
+                                               {{"textDocument", {{"uri", ut}}},
+                                                {"range",
+                                                 {{"start", {{"line", 0}, {"character", 0}}},
+                                                  {"end", {{"line", 200}, {"character", 0}}}}},
+                                                {"context", {{"diagnostics", rimandate}}}}),
+                                     notifica("exit")});
+        std::set<std::string> titoli;
+        for (const Json& a : (*dopo.risposta(6))["result"]) titoli.insert(a["title"]);
+        EXPECT_TRUE(titoli.contains("Rinomina l'intestazione in [aderenze]")) << diag.dump(1);
+        EXPECT_TRUE(titoli.contains("Sostituisci con 'stazione'")) << diag.dump(1);
+    }
 }
 
+// Fixes come from the server's own diagnostics on the lines asked about: a client's mangled
+// diagnostics neither add nor remove one.
 TEST_F(LspConCartella, AzioniArrotondanoEAggiungonoGenerale) {
     const std::string ut = uri("Prova_706-.txt");
-    const std::string testo = "velocita,  0,  83\r\nstazione, 1425, 11, 450\r\n";
-    auto diag = [](int riga, int da, int a, Json codice) {
-        return Json{{"range",
-                     {{"start", {{"line", riga}, {"character", da}}},
-                      {"end", {{"line", riga}, {"character", a}}}}},
-                    {"code", codice},
-                    {"message", "x"}};
+    const std::string uv = uri("Vuota_706-.txt");
+    const std::string testo =
+        "[generale]\r\n[vel_limite]\r\nvelocita,  0,  83\r\n[stazioni]\r\n"
+        "stazione, 1425, 11, 450\r\n";
+    const Json mangiate = Json::array(
+        {7, Json{{"code", 8}}, Json{{"range", 5}, {"code", 8}},
+         Json{{"range", {{"start", {{"line", -1}, {"character", 0}}}}}, {"code", 8}},
+         Json{{"range", {{"start", {{"line", 1}, {"character", "x"}}}}}, {"code", ""}}});
+    const auto azioni = [&](int id, const std::string& u, int da, int a) {
+        return richiesta(id, "textDocument/codeAction",
+                         {{"textDocument", {{"uri", u}}},
+                          {"range",
+                           {{"start", {{"line", da}, {"character", 0}}},
+                            {"end", {{"line", a}, {"character", 0}}}}},
+                          {"context", {{"diagnostics", mangiate}}}});
     };
-    // Diagnostics a client mangled get no fix and cost the others nothing.
-    const Json mangiate =
-        Json::array({7, Json{{"code", 8}}, Json{{"range", 5}, {"code", 8}},
-                     Json{{"range", {{"start", {{"line", -1}, {"character", 0}}}}}, {"code", 8}},
-                     Json{{"range", {{"start", {{"line", 1}, {"character", "x"}}}}}, {"code", 8}},
-                     Json{{"range", {{"start", {{"line", 1}}}}}, {"code", 8}}});
-    Json diagnostiche =
-        Json::array({diag(0, 15, 17, "velocita-non-multipla-di-5"), diag(1, 10, 14, 8),
-                     diag(1, 20, 23, 9), diag(0, 0, 1, "senza-generale")});
-    diagnostiche.insert(diagnostiche.end(), mangiate.begin(), mangiate.end());
-    const Esito e = sessione({inizializza(), apri(ut, testo),
-                              richiesta(2, "textDocument/codeAction",
-                                        {{"textDocument", {{"uri", ut}}},
-                                         {"range",
-                                          {{"start", {{"line", 0}, {"character", 0}}},
-                                           {"end", {{"line", 0}, {"character", 0}}}}},
-                                         {"context", {{"diagnostics", diagnostiche}}}}),
-                              notifica("exit")});
-    const Json& a = (*e.risposta(2))["result"];
-    ASSERT_EQ(a.size(), 4u);
-    const std::vector<std::string> testi = {"85", "1400", "400", "[generale]\r\n"};
-    for (std::size_t i = 0; i < testi.size(); ++i)
-        EXPECT_EQ(a[i]["edit"]["changes"][ut][0]["newText"], testi[i]) << a[i].dump();
+    const Esito e = sessione({inizializza(), apri(ut, testo), apri(uv, "velocita, 0, 80\r\n"),
+                              azioni(2, ut, 2, 2), azioni(3, ut, 4, 4), azioni(4, ut, 0, 5),
+                              azioni(5, ut, 0, 1), azioni(6, uv, 0, 0), notifica("exit")});
+    const auto nuovi = [&](int id, const std::string& u) {
+        std::vector<std::string> r;
+        for (const Json& x : (*e.risposta(id))["result"])
+            r.push_back(x["edit"]["changes"][u][0]["newText"]);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    using Testi = std::vector<std::string>;
+    EXPECT_EQ(nuovi(2, ut), Testi{"85"}) << e.risposta(2)->dump(1);
+    EXPECT_EQ(nuovi(3, ut), Testi{"1400"}) << e.risposta(3)->dump(1);
+    EXPECT_EQ(nuovi(4, ut), (Testi{"1400", "85"}));
+    EXPECT_EQ(nuovi(5, ut), Testi{});
+    EXPECT_EQ(nuovi(6, uv), Testi{"[generale]\r\n"}) << e.risposta(6)->dump(1);
 }
 
 // A document of 50 MB is taken, checked and answered: one indication board whose text fills
@@ -409,6 +430,268 @@ TEST_F(LspConCartella, UnDocumentoDi50MB) {
     ASSERT_FALSE(e.diagnostiche(ul).empty());
     ASSERT_TRUE((*e.risposta(2))["result"].is_object());
     EXPECT_NE((*e.risposta(2))["result"]["contents"]["value"].get<std::string>().find("`testo`"),
+              std::string::npos);
+}
+
+// ---- what each client takes ----
+
+// Snippets only to a client that declares them; plain text otherwise (the keyword and its
+// empty fields' commas). A keyword that names class 4 offers class 4 first.
+TEST_F(LspConCartella, SnippetSoloAChiLiDichiara) {
+    const std::string ul = uri("Prova_linea.txt");
+    const std::string linea = "[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\ncur\r\n";
+    for (const bool snippet : {false, true}) {
+        const Esito e =
+            sessione({inizializza(1, false, snippet), apri(ul, linea),
+                      in_punto(2, "textDocument/completion", ul, 3, 3), notifica("exit")});
+        std::map<std::string, Json> voci;
+        for (const Json& v : (*e.risposta(2))["result"]["items"]) voci[v["label"]] = v;
+        ASSERT_TRUE(voci.contains("curvad4") && voci.contains("pendenza")) << snippet;
+        for (const auto& [etichetta, v] : voci) {
+            const std::string testo = v["textEdit"]["newText"];
+            EXPECT_EQ(v["insertTextFormat"], snippet ? 2 : 1) << etichetta;
+            EXPECT_EQ(testo.find("${") != std::string::npos, snippet) << testo;
+        }
+        const std::string curva = voci["curvad4"]["textEdit"]["newText"];
+        const std::string pendenza = voci["pendenza"]["textEdit"]["newText"];
+        if (snippet) {
+            EXPECT_TRUE(curva.starts_with("curva${1|d,s|}${2|4,")) << curva;
+            EXPECT_TRUE(voci["curvas4"]["textEdit"]["newText"].get<std::string>().starts_with(
+                "curva${1|s,d|}${2|4,"));
+        } else {
+            EXPECT_EQ(curva.substr(0, 9), "curvad4, ") << curva;
+            EXPECT_EQ(pendenza, "pendenza, ,");
+        }
+    }
+}
+
+// Section headers: [generale] first, then the order the files write them.
+TEST_F(LspConCartella, IntestazioniNellOrdineDeiFile) {
+    const std::string ut = uri("Prova_706-.txt");
+    const Esito e = sessione({inizializza(), apri(ut, "[\r\n"),
+                              in_punto(2, "textDocument/completion", ut, 0, 1), notifica("exit")});
+    std::vector<std::pair<std::string, std::string>> ordinate;
+    for (const Json& v : (*e.risposta(2))["result"]["items"])
+        ordinate.emplace_back(v.value("sortText", v["label"].get<std::string>()), v["label"]);
+    std::sort(ordinate.begin(), ordinate.end());
+    ASSERT_GE(ordinate.size(), 4u);
+    EXPECT_EQ(ordinate[0].second, "[generale]");
+    std::vector<std::string> nomi;
+    for (const auto& [ordine, nome] : ordinate) nomi.push_back(nome);
+    std::vector<std::string> nei_file;  // as the shipped train description writes them
+    for (const std::string& r : righe_treno())
+        if (r.starts_with('[') && std::find(nomi.begin(), nomi.end(), r) != nomi.end())
+            nei_file.push_back(r);
+    nomi.erase(std::remove_if(nomi.begin(), nomi.end(),
+                              [&](const std::string& n) {
+                                  return std::find(nei_file.begin(), nei_file.end(), n) ==
+                                         nei_file.end();
+                              }),
+               nomi.end());
+    EXPECT_EQ(nomi, nei_file);
+}
+
+// A character the format cannot hold reads the same in every title: \u{…}.
+TEST_F(LspConCartella, CaratteriFuoriDalFormatoNeiTitoli) {
+    const std::string ut = uri("Prova_706-.txt");
+    const std::string testo = "[generale]\r\n[stazioni]\r\n🚆stazione, 1500, 11\r\nstazion🚆\r\n";
+    const Esito e =
+        sessione({inizializza(), apri(ut, testo), in_punto(2, "textDocument/hover", ut, 2, 12),
+                  in_punto(3, "textDocument/completion", ut, 3, 9), notifica("exit")});
+    const Json& h = (*e.risposta(2))["result"];
+    ASSERT_TRUE(h.is_object()) << e.risposta(2)->dump();
+    EXPECT_TRUE(h["contents"]["value"].get<std::string>().starts_with("**\\u{1F686}stazione**"))
+        << h.dump();
+    bool vicina = false;
+    for (const Json& v : (*e.risposta(3))["result"]["items"])
+        if (v.value("preselect", false))
+            vicina = v["label"] == "stazione (invece di 'stazion\\u{1F686}')";
+    EXPECT_TRUE(vicina) << e.risposta(3)->dump(1);
+}
+
+// A malformed change rejects the whole notification: the text stays the last good one, and
+// the client's log says why (a notification gets no answer).
+TEST_F(LspConCartella, UnaModificaMalformataNonTocca) {
+    const std::string ut = uri("Prova_706-.txt");
+    const std::string testo = "[generale]\r\nvelocita,  0,  80\r\n";
+    const auto punto = [](int r, int c) { return Json{{"line", r}, {"character", c}}; };
+    const Json buona = {{"range", {{"start", punto(1, 15)}, {"end", punto(1, 17)}}},
+                        {"text", "83"}};
+    const Json cambio =
+        notifica("textDocument/didChange",
+                 {{"textDocument", {{"uri", ut}, {"version", 2}}},
+                  {"contentChanges",
+                   Json::array({buona, {{"range", {{"start", punto(1, 0)}}}, {"text", "x"}}})}});
+    const Esito e = sessione({inizializza(), apri(ut, testo), cambio,
+                              in_punto(2, "textDocument/hover", ut, 1, 15), notifica("exit")});
+    const Json& h = (*e.risposta(2))["result"];
+    ASSERT_TRUE(h.is_object());
+    EXPECT_NE(h["contents"]["value"].get<std::string>().find("kept as 80 km/h"), std::string::npos)
+        << h.dump();
+    const auto log = std::find_if(e.messaggi.begin(), e.messaggi.end(), [](const Json& m) {
+        return m.value("method", "") == "window/logMessage";
+    });
+    ASSERT_NE(log, e.messaggi.end());
+    EXPECT_EQ((*log)["params"]["type"], 1);
+    EXPECT_NE((*log)["params"]["message"].get<std::string>().find("didChange"), std::string::npos);
+    for (const Json& d : e.diagnostiche(ut))
+        EXPECT_EQ(con_codice(d, "velocita-non-multipla-di-5"), nullptr) << d.dump(1);
+}
+
+// A long run of one bad row is folded as check folds it, and a document of many different
+// problems publishes a bounded number, the last one counting the rest.
+TEST_F(LspConCartella, DiagnosticheLimitate) {
+    const std::string ut = uri("Prova_706-.txt");
+    std::string uguali = "[generale]\r\n[vel_limite]\r\n";
+    std::string diverse = uguali;
+    for (int i = 0; i < 2000; ++i) {
+        uguali += "velocita,  0,  83\r\n";
+        diverse +=
+            "velocita,  " + std::to_string(i * 100) + ",  " + std::to_string(i % 4 + 81) + "\r\n";
+    }
+    const Esito e = sessione(std::vector<Json>{inizializza(), apri(ut, uguali), notifica("exit")});
+    const auto d = e.diagnostiche(ut);
+    ASSERT_FALSE(d.empty());
+    ASSERT_LE(d.back().size(), 10u) << d.back().dump(1);
+    bool ripiegate = false;
+    for (const Json& x : d.back())
+        ripiegate = ripiegate || x["message"].get<std::string>().starts_with(
+                                     "... e altre 1997 righe uguali, righe 6-2002");
+    EXPECT_TRUE(ripiegate) << d.back().dump(1);
+
+    const Esito molte =
+        sessione(std::vector<Json>{inizializza(), apri(ut, diverse), notifica("exit")});
+    const auto m = molte.diagnostiche(ut);
+    ASSERT_FALSE(m.empty());
+    ASSERT_EQ(m.back().size(), 301u);
+    const std::string ultima = m.back().back()["message"];
+    EXPECT_TRUE(ultima.starts_with("… altri ")) << ultima;
+}
+
+// ---- colours, signatures and the drawing ----
+
+// The five numbers of each semantic token, decoded to (line, start, length, type, modifiers).
+std::vector<std::array<std::uint32_t, 5>> token(const Json& dati) {
+    std::vector<std::array<std::uint32_t, 5>> r;
+    std::uint32_t riga = 0, inizio = 0;
+    for (std::size_t i = 0; i + 4 < dati.size(); i += 5) {
+        const auto dr = dati[i].get<std::uint32_t>();
+        riga += dr;
+        inizio =
+            dr == 0 ? inizio + dati[i + 1].get<std::uint32_t>() : dati[i + 1].get<std::uint32_t>();
+        r.push_back({riga, inizio, dati[i + 2], dati[i + 3], dati[i + 4]});
+    }
+    return r;
+}
+
+TEST_F(LspConCartella, ColoriComeLiLeggonoILettori) {
+    const std::string ul = uri("Prova_linea.txt");
+    const std::string linea =
+        "note libere\r\n[generale]\r\nlunghezza percorso, 5000\r\n---\r\n[pendenze]\r\n"
+        "pendenza, 100, -5\r\nparola, 3\r\n";
+    const Esito e = sessione(
+        {inizializza(), apri(ul, linea),
+         richiesta(2, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", ul}}}}),
+         notifica("exit")});
+    const Json& legenda =
+        (*e.risposta(1))["result"]["capabilities"]["semanticTokensProvider"]["legend"];
+    const auto tipo = [&](const std::string& n) {
+        const auto& t = legenda["tokenTypes"];
+        return static_cast<std::uint32_t>(std::find(t.begin(), t.end(), n) - t.begin());
+    };
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> colore;  // (line, start)
+    std::uint32_t modificatori_pendenza = 0;
+    for (const auto& t : token((*e.risposta(2))["result"]["data"])) {
+        colore[{t[0], t[1]}] = t[3];
+        if (t[0] == 5 && t[1] == 0) modificatori_pendenza = t[4];
+    }
+    EXPECT_EQ(colore[std::pair(0u, 0u)], tipo("comment"));  // before [generale]: never read
+    EXPECT_EQ(colore[std::pair(1u, 0u)], tipo("namespace"));
+    EXPECT_EQ(colore[std::pair(2u, 0u)], tipo("keyword"));
+    EXPECT_EQ(colore[std::pair(2u, 20u)], tipo("number"));
+    EXPECT_EQ(colore[std::pair(3u, 0u)], tipo("operator"));
+    EXPECT_EQ(colore[std::pair(5u, 0u)], tipo("keyword"));
+    EXPECT_EQ(colore[std::pair(5u, 15u)], tipo("number"));
+    EXPECT_EQ(colore[std::pair(6u, 0u)], tipo("comment"));  // runs no row
+    const Json& nomi = legenda["tokenModifiers"];
+    ASSERT_NE(modificatori_pendenza, 0u);
+    EXPECT_EQ(nomi[static_cast<std::size_t>(std::countr_zero(modificatori_pendenza))], "pendenza");
+}
+
+TEST_F(LspConCartella, FirmaDelCampoDopoLaVirgola) {
+    const std::string ut = uri("Prova_706-.txt");
+    const std::string testo = "[generale]\r\n[stazioni]\r\nstazione, 1500, 1\r\n";
+    const Esito e = sessione(
+        {inizializza(), apri(ut, testo), in_punto(2, "textDocument/signatureHelp", ut, 2, 16),
+         in_punto(3, "textDocument/signatureHelp", ut, 2, 4), notifica("exit")});
+    const Json& f = (*e.risposta(2))["result"];
+    ASSERT_TRUE(f.is_object()) << e.risposta(2)->dump();
+    EXPECT_EQ(f["activeParameter"], 1);
+    const Json& firma = f["signatures"][0];
+    EXPECT_TRUE(firma["label"].get<std::string>().starts_with("stazione, pos, tipo, "));
+    const Json& tipo = firma["parameters"][1];
+    EXPECT_EQ(firma["label"].get<std::string>().substr(tipo["label"][0], 4), "tipo");
+    EXPECT_NE(tipo["documentation"]["value"].get<std::string>().find("\n\n- "), std::string::npos);
+    EXPECT_TRUE((*e.risposta(3))["result"].is_null());  // on the keyword
+}
+
+// The drawing of the pair the editor holds, each station, signal and board tied to its row;
+// an error keeps the last good page and names the error.
+TEST_F(LspConCartella, IlDisegnoDellaCoppia) {
+    const std::string ul = uri("Prova_linea.txt");
+    const std::string ut = uri("Prova_706-.txt");
+    const auto disegno = [&](int id) {
+        return richiesta(id, "brunavia/disegno", {{"textDocument", {{"uri", ut}}}});
+    };
+    std::string treno = testo_di(righe_treno());
+    const Json errore =
+        notifica("textDocument/didChange",
+                 {{"textDocument", {{"uri", ut}, {"version", 2}}},
+                  {"contentChanges", Json::array({{{"range",
+                                                    {{"start", {{"line", 70}, {"character", 13}}},
+                                                     {"end", {{"line", 70}, {"character", 17}}}}},
+                                                   {"text", "1525"}}})}});
+    std::istringstream in;
+    std::ostringstream out;
+    std::string ingresso;
+    for (const Json& m : {inizializza(), apri(ul, testo_di(righe_linea())), apri(ut, treno),
+                          disegno(2), errore, disegno(3), notifica("exit")})
+        ingresso += incornicia(m);
+    in.str(ingresso);
+    strumento::lsp::esegui_server(in, out, false, disegna_pagina);
+    std::istringstream letti(out.str());
+    std::map<int, Json> risposte;
+    for (std::string corpo;
+         strumento::lsp::leggi_messaggio(letti, corpo) == strumento::lsp::Lettura::messaggio;) {
+        const Json m = Json::parse(corpo);
+        if (m.contains("id")) risposte[m["id"]] = m;
+    }
+    const Json& buono = risposte[2]["result"];
+    ASSERT_TRUE(buono["svg"].is_string()) << risposte[2].dump().substr(0, 2000);
+    EXPECT_TRUE(buono["errore"].is_null());
+    const std::string svg = buono["svg"];
+    std::set<std::string> tipi;
+    for (const Json& el : buono["elementi"]) {
+        tipi.insert(el["tipo"]);
+        EXPECT_NE(svg.find("data-elemento=\"" + el["id"].get<std::string>() + "\""),
+                  std::string::npos)
+            << el.dump();
+    }
+    EXPECT_TRUE(tipi.contains("stazione") && tipi.contains("segnale") && tipi.contains("cartello"));
+    const auto prima = std::find_if(buono["elementi"].begin(), buono["elementi"].end(),
+                                    [](const Json& el) { return el["tipo"] == "stazione"; });
+    ASSERT_NE(prima, buono["elementi"].end());
+    EXPECT_EQ((*prima)["uri"], ut);
+    EXPECT_EQ((*prima)["riga"], 69) << prima->dump();  // ORVADA CENTRALE's row
+    EXPECT_NE((*prima)["descrizione"].get<std::string>().find("riga 70 di Prova_706-.txt"),
+              std::string::npos);
+
+    const Json& guasto = risposte[3]["result"];
+    EXPECT_EQ(guasto["svg"], buono["svg"]);
+    ASSERT_TRUE(guasto["errore"].is_object()) << risposte[3].dump().substr(0, 2000);
+    EXPECT_EQ(guasto["errore"]["uri"], ut);
+    EXPECT_EQ(guasto["errore"]["riga"], 70);
+    EXPECT_NE(guasto["errore"]["messaggio"].get<std::string>().find("Errore n. 8"),
               std::string::npos);
 }
 

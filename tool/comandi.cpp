@@ -27,6 +27,7 @@
 #include "tool/dump/comando.h"
 #include "tool/lsp/server.h"
 #include "tool/plot/comando.h"
+#include "tool/plot/disegno.h"
 
 namespace brunavia::strumento {
 namespace {
@@ -322,12 +323,18 @@ constexpr std::string_view kAiutoLsp =
     "cartella sono verificate insieme. Lo avvia l'editor (vedere \"In your editor\" nel README);\n"
     "--stdio è accettato e non cambia nulla.\n";
 
+// The server's drawing of a pair is plot's page.
+std::string disegna_per_lsp(const lsp::PaginaDaDisegnare& p) {
+    const ScenarioCompilato s{p.celle, p.tabella, p.tracciato, p.contrassegni};
+    return disegna_scenario(s, p.titolo).svg;
+}
+
 Azione dichiara_lsp(CLI::App& riga) {
     auto stdio = std::make_shared<bool>(false);
     riga.add_flag("--stdio", *stdio);
     return [stdio](std::ostream& uscita, std::ostream&) {
         flussi_standard_binari();
-        return lsp::esegui_server(std::cin, uscita, true);
+        return lsp::esegui_server(std::cin, uscita, true, disegna_per_lsp);
     };
 }
 

@@ -49,28 +49,6 @@ void dimensiona_al_massimo(Form1& f) {
                    cella{});
 }
 
-// The same reading, told to read on past every error that stops it: the errors it finds
-// beyond those of the compile, and what it saw of every row.
-void leggi_oltre(const std::string& linea, const std::string& treno, Form1& f) {
-    f.flag_linea = kFlagLinea;
-    f.tabella[riga_tabella::scenario].testo = f.nome_scenario;
-    f.tabella[riga_tabella::treno].testo = f.numero_treno;
-    StatoLinea stato;
-    try {
-        leggi_descrizione_linea(f, linea, stato);
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(f, FileDescrizione::linea, e);
-    }
-    if (!f.celle_dimensionate()) dimensiona_al_massimo(f);
-    try {
-        leggi_descrizione_treno(f, treno, stato.slot_cartello);
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(f, FileDescrizione::treno, e);
-    }
-    f.luogo = {};
-    applica_finitura(f);
-}
-
 // The errors found by reading on that the compile did not record (one recorded twice in a row
 // counts once), in file order, each explained only when the report reaches it.
 class ErroriDellaRipresa : public FonteDiagnosi {
@@ -120,14 +98,47 @@ private:
 
 }  // namespace
 
-void StampaDiagnosi::aggiungi(const Diagnosi& d) {
+void leggi_oltre(const std::string& linea, const std::string& treno, Form1& f) {
+    f.flag_linea = kFlagLinea;
+    f.tabella[riga_tabella::scenario].testo = f.nome_scenario;
+    f.tabella[riga_tabella::treno].testo = f.numero_treno;
+    StatoLinea stato;
+    try {
+        leggi_descrizione_linea(f, linea, stato);
+    } catch (const ErroreLettura& e) {
+        registra_fallimento(f, FileDescrizione::linea, e);
+    }
+    if (!f.celle_dimensionate()) dimensiona_al_massimo(f);
+    try {
+        leggi_descrizione_treno(f, treno, stato.slot_cartello);
+    } catch (const ErroreLettura& e) {
+        registra_fallimento(f, FileDescrizione::treno, e);
+    }
+    f.luogo = {};
+    applica_finitura(f);
+}
+
+std::string testo_serie(const SerieRipiegata& s) {
+    std::string t = "... e altre " + std::to_string(s.nascoste) + " righe uguali, righe " +
+                    std::to_string(s.prima_nascosta) + "-" +
+                    std::to_string(s.ultima.luogo.campo.riga);
+    if (s.ultima.numero) t += " (Errore n. " + std::to_string(*s.ultima.numero) + ")";
+    if (!s.ultima.codice.empty()) t += " [" + s.ultima.codice + "]";
+    return t;
+}
+
+StampaDiagnosi::StampaDiagnosi(const Sorgenti& s, std::ostream& uscita, bool ripiega)
+    : ripiega_([&s, &uscita](const Diagnosi& d) { uscita << testo_diagnosi(d, s, true) << "\n"; },
+               [&uscita](const SerieRipiegata& x) { uscita << testo_serie(x) << "\n"; }, ripiega) {}
+
+void RipiegaDiagnosi::aggiungi(const Diagnosi& d) {
     const int riga = d.luogo.campo.riga;
     chiudi_serie_prima_di(d.luogo.file, riga);
     for (Serie& x : serie_) {
         if (!uguali(x.ultima, d) || x.ultima.luogo.campo.riga + 1 != riga) continue;
         ++x.quante;
         x.ultima = d;
-        if (x.quante <= kRipetizioniMostrate) uscita_ << testo_diagnosi(d, s_, true) << "\n";
+        if (x.quante <= kRipetizioniMostrate) mostra_(d);
         return;
     }
     // A message of the same kind but other words ends that kind's run before it is shown.
@@ -136,19 +147,19 @@ void StampaDiagnosi::aggiungi(const Diagnosi& d) {
         if (finita) chiudi_serie(x);
         return finita;
     });
-    uscita_ << testo_diagnosi(d, s_, true) << "\n";
+    mostra_(d);
     if (!ripiega_ || d.luogo.file == FileDescrizione::nessuno || riga <= 0) return;
     std::erase_if(serie_, [&](const Serie& x) { return uguali(x.ultima, d); });
     serie_.push_back({d, riga, 1});
 }
 
-void StampaDiagnosi::chiudi() {
+void RipiegaDiagnosi::chiudi() {
     for (const Serie& x : serie_) chiudi_serie(x);
     serie_.clear();
 }
 
 // A run ends at a line of another file or when a line passes without its diagnostic.
-void StampaDiagnosi::chiudi_serie_prima_di(FileDescrizione file, int riga) {
+void RipiegaDiagnosi::chiudi_serie_prima_di(FileDescrizione file, int riga) {
     std::erase_if(serie_, [&](const Serie& x) {
         const bool finita = x.ultima.luogo.file != file || x.ultima.luogo.campo.riga + 1 < riga;
         if (finita) chiudi_serie(x);
@@ -156,17 +167,13 @@ void StampaDiagnosi::chiudi_serie_prima_di(FileDescrizione file, int riga) {
     });
 }
 
-void StampaDiagnosi::chiudi_serie(const Serie& x) {
+void RipiegaDiagnosi::chiudi_serie(const Serie& x) {
     if (x.quante <= kRipetizioniMostrate) return;
-    uscita_ << "... e altre " << x.quante - kRipetizioniMostrate << " righe uguali, righe "
-            << x.prima_riga + kRipetizioniMostrate << "-" << x.ultima.luogo.campo.riga;
-    if (x.ultima.numero) uscita_ << " (Errore n. " << *x.ultima.numero << ")";
-    if (!x.ultima.codice.empty()) uscita_ << " [" << x.ultima.codice << "]";
-    uscita_ << "\n";
+    riassumi_({x.ultima, x.prima_riga + kRipetizioniMostrate, x.quante - kRipetizioniMostrate});
 }
 
 // The same message, word for word, of the same kind, in the same file.
-bool StampaDiagnosi::uguali(const Diagnosi& a, const Diagnosi& b) {
+bool RipiegaDiagnosi::uguali(const Diagnosi& a, const Diagnosi& b) {
     return a.luogo.file == b.luogo.file && a.errore == b.errore && a.numero == b.numero &&
            a.posizione == b.posizione && a.codice == b.codice && a.messaggio == b.messaggio &&
            a.dopo_ripresa == b.dopo_ripresa && a.luogo.campo.colonna == b.luogo.campo.colonna;

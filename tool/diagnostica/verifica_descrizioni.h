@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ namespace brunavia::strumento {
 // held whole.
 void verifica_descrizioni(const std::string& linea, const std::string& treno,
                           const DestinoDiagnosi& destino);
+// The reading of the pair told to read on past every error that stops it (`f.osservatore`
+// watches it and says it reads on): the errors it finds beyond those of the compile, and what
+// it saw of every row.
+void leggi_oltre(const std::string& linea, const std::string& treno, Form1& f);
+
 // The same, collected.
 std::vector<Diagnosi> verifica_descrizioni(const std::string& linea, const std::string& treno);
 
@@ -29,15 +35,27 @@ void avvisi_della_lettura(const RegistroRighe& registro, std::string_view linea,
 // How many warnings of a run on consecutive lines are printed before the rest is folded.
 inline constexpr int kRipetizioniMostrate = 3;
 
-// The printed report, one diagnostic at a time: a run of the same message (a warning, or an
-// error of the same number and position) on consecutive lines of a file shows its first three, then
-// one line "... e altre N righe uguali, righe A-B".
-class StampaDiagnosi {
+// A run of the same message (a warning, or an error of the same number and position) on
+// consecutive lines of a file, folded: its first kRipetizioniMostrate are shown, the rest
+// summed up in one line.
+struct SerieRipiegata {
+    Diagnosi ultima;  // the run's last diagnostic
+    int prima_nascosta = 0;
+    int nascoste = 0;
+};
+// "... e altre N righe uguali, righe A-B (Errore n. X) [codice]".
+std::string testo_serie(const SerieRipiegata& s);
+
+// Folds a report given one diagnostic at a time: `mostra` receives each diagnostic shown,
+// `riassumi` each folded run when it ends. Without `ripiega` every diagnostic is shown.
+class RipiegaDiagnosi {
 public:
-    StampaDiagnosi(const Sorgenti& s, std::ostream& uscita, bool ripiega)
-        : s_(s), uscita_(uscita), ripiega_(ripiega) {}
+    using Mostra = std::function<void(const Diagnosi&)>;
+    using Riassumi = std::function<void(const SerieRipiegata&)>;
+    RipiegaDiagnosi(Mostra mostra, Riassumi riassumi, bool ripiega)
+        : mostra_(std::move(mostra)), riassumi_(std::move(riassumi)), ripiega_(ripiega) {}
     void aggiungi(const Diagnosi& d);
-    void chiudi();  // ends the run in progress
+    void chiudi();  // ends the runs in progress
 
 private:
     struct Serie {
@@ -48,10 +66,22 @@ private:
     void chiudi_serie_prima_di(FileDescrizione file, int riga);
     void chiudi_serie(const Serie& x);
     static bool uguali(const Diagnosi& a, const Diagnosi& b);
-    const Sorgenti& s_;
-    std::ostream& uscita_;
+
+    Mostra mostra_;
+    Riassumi riassumi_;
     bool ripiega_;
     std::vector<Serie> serie_;  // the runs still open, one per message
+};
+
+// The printed report, one diagnostic at a time, folded as above.
+class StampaDiagnosi {
+public:
+    StampaDiagnosi(const Sorgenti& s, std::ostream& uscita, bool ripiega);
+    void aggiungi(const Diagnosi& d) { ripiega_.aggiungi(d); }
+    void chiudi() { ripiega_.chiudi(); }
+
+private:
+    RipiegaDiagnosi ripiega_;
 };
 
 }  // namespace brunavia::strumento

@@ -29,10 +29,10 @@ std::optional<std::size_t> campo_a(const RigaScritta& riga, std::size_t c) {
     return std::nullopt;
 }
 
-Json intervallo(const Documento& d, std::size_t r, std::size_t da, std::size_t a, Codifica c) {
+Intervallo intervallo(const Documento& d, std::size_t r, std::size_t da, std::size_t a,
+                      Codifica c) {
     const int riga = static_cast<int>(r);
-    return {{"start", {{"line", riga}, {"character", d.in_colonna_lsp(r, da, c)}}},
-            {"end", {{"line", riga}, {"character", d.in_colonna_lsp(r, a, c)}}}};
+    return {{riga, d.in_colonna_lsp(r, da, c)}, {riga, d.in_colonna_lsp(r, a, c)}};
 }
 
 }  // namespace brunavia::strumento::lsp

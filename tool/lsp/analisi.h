@@ -8,10 +8,9 @@
 
 #include "tool/formato/campi.h"
 #include "tool/lsp/documento.h"
+#include "tool/lsp/protocollo.h"
 
 namespace brunavia::strumento::lsp {
-
-using Json = nlohmann::json;
 
 // A section header of a description and the lines under it.
 struct Sezione {
@@ -37,6 +36,6 @@ Analisi analizza(const Documento& d, bool treno);
 std::optional<std::size_t> campo_a(const RigaScritta& riga, std::size_t c);
 
 // An LSP range on line r from character `da` to character `a`.
-Json intervallo(const Documento& d, std::size_t r, std::size_t da, std::size_t a, Codifica c);
+Intervallo intervallo(const Documento& d, std::size_t r, std::size_t da, std::size_t a, Codifica c);
 
 }  // namespace brunavia::strumento::lsp

@@ -9,20 +9,10 @@
 namespace brunavia::strumento::lsp {
 namespace {
 
-// A member of an object, or null when the value is no object or lacks it.
-const Json* membro(const Json& j, const char* nome) {
-    if (!j.is_object()) return nullptr;
-    const auto it = j.find(nome);
-    return it == j.end() ? nullptr : &*it;
-}
-
-bool naturale(const Json* j) {
-    return j != nullptr && j->is_number_integer() && j->get<std::int64_t>() >= 0;
-}
-
 struct Correzione {
     std::string titolo;
-    Json modifica;  // one TextEdit
+    Intervallo range;
+    std::string newText;
 };
 
 std::optional<Correzione> arrotonda(const Documento& d, std::size_t r, const CampoScritto& f,
@@ -31,37 +21,28 @@ std::optional<Correzione> arrotonda(const Documento& d, std::size_t r, const Cam
     if (!n || *n % passo == 0) return std::nullopt;
     const long long v =
         arrotonda_pari(static_cast<double>(*n) / static_cast<double>(passo)) * passo;
-    return Correzione{
-        "Arrotonda a " + std::to_string(v) + " " + std::string(unita),
-        {{"range", intervallo(d, r, f.inizio, f.fine, c)}, {"newText", std::to_string(v)}}};
+    return Correzione{"Arrotonda a " + std::to_string(v) + " " + std::string(unita),
+                      intervallo(d, r, f.inizio, f.fine, c), std::to_string(v)};
 }
 
-std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const Json& diag,
+std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const Diagnostica& diag,
                                      Codifica c) {
-    // A diagnostic the client sent without a usable start has no fix; the others still do.
-    const Json* inizio = membro(diag, "range");
-    if (inizio != nullptr) inizio = membro(*inizio, "start");
-    const Json* linea = inizio != nullptr ? membro(*inizio, "line") : nullptr;
-    const Json* carattere = inizio != nullptr ? membro(*inizio, "character") : nullptr;
-    if (!naturale(linea) || !naturale(carattere)) return std::nullopt;
-    const std::size_t r = linea->get<std::size_t>();
+    if (diag.range.start.line < 0) return std::nullopt;
+    const auto r = static_cast<std::size_t>(diag.range.start.line);
     if (r >= a.righe.size()) return std::nullopt;
-    const std::size_t col = d.da_colonna_lsp(
-        r, static_cast<int>(std::min<std::uint64_t>(carattere->get<std::uint64_t>(), INT32_MAX)),
-        c);
+    const std::size_t col = d.da_colonna_lsp(r, diag.range.start.character, c);
     const RigaScritta& riga = a.righe[r];
-    const Json* trovato = membro(diag, "code");
-    const Json codice = trovato != nullptr ? *trovato : Json();
     const auto campo = campo_a(riga, col);
-    if (codice.is_number_integer()) {
-        const int n = codice.get<int>();
+    if (const int* numero = std::get_if<int>(&diag.code)) {
+        const int n = *numero;
         if (!campo) return std::nullopt;
         if (n == 8 || n == 3 || n == 4) return arrotonda(d, r, riga.campi[*campo], 50, "m", c);
         if (n == 9) return arrotonda(d, r, riga.campi[*campo], 100, "m", c);
         return std::nullopt;
     }
-    if (!codice.is_string()) return std::nullopt;
-    const std::string k = codice.get<std::string>();
+    const std::string* codice = std::get_if<std::string>(&diag.code);
+    if (codice == nullptr) return std::nullopt;
+    const std::string& k = *codice;
     if (k == "velocita-non-multipla-di-5" && campo)
         return arrotonda(d, r, riga.campi[*campo], 5, "km/h", c);
     if (k == "intestazione-letta-come-riga") {
@@ -69,15 +50,14 @@ std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const
         if (!tipo) return std::nullopt;
         const std::string nuova(forma_di(*tipo).sezione);
         return Correzione{"Rinomina l'intestazione in " + nuova,
-                          {{"range", intervallo(d, r, riga.parola.inizio, riga.parola.fine, c)},
-                           {"newText", nuova}}};
+                          intervallo(d, r, riga.parola.inizio, riga.parola.fine, c), nuova};
     }
     if (k == "parola-sconosciuta") {
         const auto vicina = parola_vicina(riga.parola.testo, a.treno);
         if (!vicina) return std::nullopt;
         return Correzione{"Sostituisci con '" + vicina->parola + "'",
-                          {{"range", intervallo(d, r, riga.parola.inizio, riga.parola.fine, c)},
-                           {"newText", vicina->parola}}};
+                          intervallo(d, r, riga.parola.inizio, riga.parola.fine, c),
+                          vicina->parola};
     }
     if (k == "senza-generale") {
         const std::string& t = d.testo();
@@ -85,34 +65,28 @@ std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const
         std::string fine_riga = "\r\n";
         if (a_capo != std::string::npos)
             fine_riga = t.compare(a_capo, 2, "\r\n") == 0 ? "\r\n" : t.substr(a_capo, 1);
-        return Correzione{
-            "Aggiungi [generale] in cima",
-            {{"range", intervallo(d, 0, 0, 0, c)}, {"newText", "[generale]" + fine_riga}}};
+        return Correzione{"Aggiungi [generale] in cima", intervallo(d, 0, 0, 0, c),
+                          "[generale]" + fine_riga};
     }
     return std::nullopt;
 }
 
-// The diagnostic a fix resolves, as the client sent it but for members the server never sets.
-Json riassunto(const Json& diag) {
-    Json r = Json::object();
-    for (const char* k : {"range", "severity", "code", "source", "message"})
-        if (diag.contains(k)) r[k] = diag[k];
-    return r;
+// Whether a diagnostic's lines meet the lines asked about.
+bool sovrapposti(const Intervallo& a, const Intervallo& b) {
+    return a.start.line <= b.end.line && b.start.line <= a.end.line;
 }
 
 }  // namespace
 
-Json azioni(const Documento& d, const Analisi& a, const Json& diagnostiche, Codifica c) {
-    Json r = Json::array();
-    if (!diagnostiche.is_array()) return r;
-    for (const Json& diag : diagnostiche) {
-        const std::optional<Correzione> k = correzione(d, a, diag, c);
+std::vector<AzioneCodice> azioni(const Documento& d, const Analisi& a,
+                                 const std::vector<Diagnostica>& proprie,
+                                 const Intervallo& richiesto, Codifica c) {
+    std::vector<AzioneCodice> r;
+    for (const Diagnostica& diag : proprie) {
+        if (!sovrapposti(diag.range, richiesto)) continue;
+        std::optional<Correzione> k = correzione(d, a, diag, c);
         if (!k) continue;
-        r.push_back({{"title", k->titolo},
-                     {"kind", "quickfix"},
-                     {"diagnostics", Json::array({riassunto(diag)})},
-                     {"isPreferred", true},
-                     {"edit", {{"changes", {{d.uri(), Json::array({k->modifica})}}}}}});
+        r.push_back({std::move(k->titolo), diag, d.uri(), k->range, std::move(k->newText)});
     }
     return r;
 }

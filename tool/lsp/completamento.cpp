@@ -6,19 +6,27 @@
 #include "io/cp1252.h"
 #include "tool/diagnostica/trappole.h"
 #include "tool/lsp/hover.h"
+#include "writers/scrittori.h"
 
 namespace brunavia::strumento::lsp {
 namespace {
 
 constexpr int kParolaChiave = 14;
 constexpr int kModulo = 9;
-constexpr int kFormatoSnippet = 2;
 
 std::string campi_snippet(const FormaRiga& f, int primo) {
     std::string s;
     for (std::size_t i = 0; i < f.campi.size(); ++i)
         s += ", ${" + std::to_string(primo + static_cast<int>(i)) + ":" +
              std::string(f.campi[i].nome) + "}";
+    return s;
+}
+
+// The plain-text row: a comma for each field, left empty ("velocita, ,").
+std::string campi_vuoti(const FormaRiga& f) {
+    std::string s;
+    for (std::size_t i = 0; i < f.campi.size(); ++i) s += ", ";
+    if (!s.empty()) s.pop_back();
     return s;
 }
 
@@ -42,27 +50,44 @@ bool della_sezione(const ParolaChiave& p, const Analisi& a, std::size_t r) {
     return s != nullptr && minuscolo(s->nome) == forma_di(p.tipo).sezione;
 }
 
-Json voce(const ParolaChiave& p, const Json& dove, std::string ordine) {
-    return {{"label", p.parola},
-            {"kind", kParolaChiave},
-            {"detail", std::string(forma_di(p.tipo).descrizione)},
-            {"documentation", {{"kind", "markdown"}, {"value", testo_parola(p.tipo)}}},
-            {"insertTextFormat", kFormatoSnippet},
-            {"textEdit", {{"range", dove}, {"newText", p.snippet}}},
-            {"sortText", std::move(ordine)}};
+VoceCompletamento voce(const ParolaChiave& p, const Intervallo& dove, std::string ordine,
+                       bool snippet) {
+    VoceCompletamento v;
+    v.label = p.parola;
+    v.kind = kParolaChiave;
+    v.detail = std::string(forma_di(p.tipo).descrizione);
+    v.documentazione = testo_parola(p.tipo);
+    v.snippet = snippet;
+    v.range = dove;
+    v.newText = snippet ? p.snippet : p.testo;
+    v.sortText = std::move(ordine);
+    return v;
 }
 
-Json sezioni(const Analisi& a, const Json& dove) {
-    Json r = Json::array();
+std::vector<VoceCompletamento> sezioni(const Analisi& a, const Intervallo& dove) {
+    std::vector<VoceCompletamento> r;
+    // [generale] first, then the headers in the order the shipped files write them.
     std::vector<std::string> nomi{"[generale]"};
+    for (const std::string& scritta : a.treno ? righe_treno() : righe_linea())
+        if (scritta.starts_with('[') &&
+            std::find(nomi.begin(), nomi.end(), scritta) == nomi.end() && scritta != "[fine]")
+            nomi.push_back(scritta);
     for (const FormaRiga& f : forme_righe())
         if (f.treno == a.treno && std::find(nomi.begin(), nomi.end(), f.sezione) == nomi.end())
             nomi.emplace_back(f.sezione);
-    if (a.treno) nomi.emplace_back("[codici]");
+    if (a.treno && std::find(nomi.begin(), nomi.end(), "[codici]") == nomi.end())
+        nomi.emplace_back("[codici]");
     nomi.emplace_back("[fine]");
-    for (const std::string& n : nomi)
-        r.push_back(
-            {{"label", n}, {"kind", kModulo}, {"textEdit", {{"range", dove}, {"newText", n}}}});
+    for (std::size_t i = 0; i < nomi.size(); ++i) {
+        const std::string& n = nomi[i];
+        VoceCompletamento v;
+        v.label = n;
+        v.sortText = std::to_string(10 + i);  // the files' order, not the alphabet's
+        v.kind = kModulo;
+        v.range = dove;
+        v.newText = n;
+        r.push_back(std::move(v));
+    }
     return r;
 }
 
@@ -78,24 +103,30 @@ std::vector<ParolaChiave> parole_chiave(bool treno) {
             case TipoRiga::sfondo: {
                 const std::string radice = parola.substr(0, parola.rfind(' ') + 1);
                 for (const char* n : {"uno", "due", "tre"})
-                    r.push_back({radice + n, radice + n + campi_snippet(f, 1), f.tipo});
+                    r.push_back({radice + n, radice + n + campi_snippet(f, 1),
+                                 radice + n + campi_vuoti(f), f.tipo});
                 break;
             }
             case TipoRiga::ripetizione:
-                for (const char* n : {"4", "9"})
-                    r.push_back(
-                        {std::string("ripetizione segnali ") + n + " codici",
-                         std::string("ripetizione segnali ") + n + " codici" + campi_snippet(f, 1),
-                         f.tipo});
+                for (const char* n : {"4", "9"}) {
+                    const std::string p = std::string("ripetizione segnali ") + n + " codici";
+                    r.push_back({p, p + campi_snippet(f, 1), p + campi_vuoti(f), f.tipo});
+                }
                 break;
             case TipoRiga::curva:
-                r.push_back(
-                    {"curvad4", "curva${1|d,s|}${2|1,2,3,4,5,6|}" + campi_snippet(f, 3), f.tipo});
-                r.push_back(
-                    {"curvas4", "curva${1|s,d|}${2|1,2,3,4,5,6|}" + campi_snippet(f, 3), f.tipo});
+                // The keyword names class 4: the class's choice offers 4 first.
+                for (const char* lato : {"d", "s"}) {
+                    const std::string altro = *lato == 'd' ? "s" : "d";
+                    const std::string p = std::string("curva") + lato + "4";
+                    r.push_back({p,
+                                 "curva${1|" + std::string(lato) + "," + altro +
+                                     "|}${2|4,1,2,3,5,6|}" + campi_snippet(f, 3),
+                                 p + campi_vuoti(f), f.tipo});
+                }
                 break;
             default:
-                r.push_back({parola, parola + campi_snippet(f, 1), f.tipo});
+                r.push_back(
+                    {parola, parola + campi_snippet(f, 1), parola + campi_vuoti(f), f.tipo});
         }
     }
     return r;
@@ -117,9 +148,9 @@ std::optional<ParolaChiave> parola_vicina(std::string_view parola, bool treno) {
     return migliore;
 }
 
-Json completamento(const Documento& d, const Analisi& a, std::size_t r, std::size_t c,
-                   Codifica cod) {
-    Json lista = {{"isIncomplete", false}, {"items", Json::array()}};
+Completamento completamento(const Documento& d, const Analisi& a, std::size_t r, std::size_t c,
+                            Codifica cod, bool snippet) {
+    Completamento lista;
     if (r >= a.righe.size()) return lista;
     const std::string_view riga = d.riga_cp1252(r);
     const std::string_view prima = riga.substr(0, std::min(c, riga.size()));
@@ -127,21 +158,22 @@ Json completamento(const Documento& d, const Analisi& a, std::size_t r, std::siz
     std::size_t inizio = 0;
     while (inizio < prima.size() && (prima[inizio] == ' ' || prima[inizio] == '\t')) ++inizio;
     const std::string scritta(prima.substr(inizio));
-    const Json dove = intervallo(d, r, inizio, prima.size(), cod);
+    const Intervallo dove = intervallo(d, r, inizio, prima.size(), cod);
     if (scritta.starts_with('[')) {
-        lista["items"] = sezioni(a, dove);
+        lista.items = sezioni(a, dove);
         return lista;
     }
     for (const ParolaChiave& p : parole_chiave(a.treno)) {
         if (!valida_nella_sezione(p, a, r)) continue;
-        lista["items"].push_back(voce(p, dove, della_sezione(p, a, r) ? "1" : "2"));
+        lista.items.push_back(voce(p, dove, della_sezione(p, a, r) ? "1" : "2", snippet));
     }
     if (const auto vicina = parola_vicina(scritta, a.treno)) {
-        Json v = voce(*vicina, dove, "0");
-        v["label"] = vicina->parola + " (invece di '" + da_cp1252(scritta) + "')";
-        v["filterText"] = da_cp1252(scritta);
-        v["preselect"] = true;
-        lista["items"].push_back(std::move(v));
+        VoceCompletamento v = voce(*vicina, dove, "0", snippet);
+        const std::string scritta_mostrata = d.mostrato(r, inizio, prima.size());
+        v.label = vicina->parola + " (invece di '" + scritta_mostrata + "')";
+        v.filterText = scritta_mostrata;
+        v.preselect = true;
+        lista.items.push_back(std::move(v));
     }
     return lista;
 }

@@ -12,10 +12,6 @@
 namespace brunavia::strumento::lsp {
 namespace {
 
-// Partners that place nothing: a line as long as the format takes, and a train with no rows.
-constexpr std::string_view kLineaVuota = "[generale]\r\nlunghezza percorso, 1000000\r\n[fine]\r\n";
-constexpr std::string_view kTrenoVuoto = "[generale]\r\n[fine]\r\n";
-
 constexpr std::string_view kSoloLinea =
     "controllata da sola: manca la descrizione del treno. Con il treno si controllano anche "
     "le celle prese insieme da segnali, rallentamenti e cartelli, le righe della tabella "
@@ -39,7 +35,7 @@ struct CellaPresa {
 // holds each taken cell.
 std::vector<CellaPresa> celle_prese(const std::string& linea, const std::string& treno) {
     Form1 f;
-    RegistroRighe registro(f, true);
+    RegistroRighe registro(f, true, false);  // the rows only: no trap looks
     f.osservatore = &registro;
     DescrizioniInMemoria d(linea, treno);
     try {
@@ -62,65 +58,68 @@ bool stesso_luogo(const LuogoErrore& a, const LuogoErrore& b) {
 
 // The location of a row of one of the pair: its keyword, in the open document, else the
 // column as read (a Windows-1252 character is one UTF-16 unit).
-Json luogo_riga(const Descrizione& desc, PosizioneCampo dove, Codifica c) {
-    const auto r = static_cast<std::size_t>(std::max(dove.riga - 1, 0));
-    const auto col = static_cast<std::size_t>(std::max(dove.colonna - 1, 0));
-    if (desc.documento != nullptr && r < desc.analisi->righe.size())
-        return {
-            {"uri", desc.uri},
-            {"range", intervallo(*desc.documento, r, col, desc.analisi->righe[r].parola.fine, c)}};
-    const Json punto = {{"line", r}, {"character", col}};
-    return {{"uri", desc.uri}, {"range", {{"start", punto}, {"end", punto}}}};
+// Line r of an open description, split as the features split it; nothing beyond its end.
+std::optional<RigaScritta> riga_di(const Descrizione& desc, std::size_t r) {
+    if (desc.documento == nullptr || r >= desc.documento->righe()) return std::nullopt;
+    return dividi_riga(desc.documento->riga_cp1252(r), desc.treno);
 }
 
-Json diagnostica_lsp(const Diagnosi& d, const Descrizione& desc, Codifica c) {
+Luogo luogo_riga(const Descrizione& desc, PosizioneCampo dove, Codifica c) {
+    const auto r = static_cast<std::size_t>(std::max(dove.riga - 1, 0));
+    const auto col = static_cast<std::size_t>(std::max(dove.colonna - 1, 0));
+    if (const auto riga = riga_di(desc, r))
+        return {desc.uri, intervallo(*desc.documento, r, col, riga->parola.fine, c)};
+    const Posizione punto{static_cast<int>(r), static_cast<int>(col)};
+    return {desc.uri, {punto, punto}};
+}
+
+Diagnostica diagnostica_lsp(const Diagnosi& d, const Descrizione& desc, Codifica c) {
     const Documento& doc = *desc.documento;
     std::size_t r = 0, da = 0, a = 1;
     if (d.luogo.campo.riga > 0) {
         r = static_cast<std::size_t>(d.luogo.campo.riga - 1);
         da = d.luogo.campo.colonna > 0 ? static_cast<std::size_t>(d.luogo.campo.colonna - 1) : 0;
         a = da + 1;
-        if (r < desc.analisi->righe.size()) {
-            const RigaScritta& riga = desc.analisi->righe[r];
-            if (riga.parola.inizio <= da && da < riga.parola.fine) a = riga.parola.fine;
-            if (const auto i = campo_a(riga, da)) a = std::max(a, riga.campi[*i].fine);
+        if (const auto riga = riga_di(desc, r)) {
+            if (riga->parola.inizio <= da && da < riga->parola.fine) a = riga->parola.fine;
+            if (const auto i = campo_a(*riga, da)) a = std::max(a, riga->campi[*i].fine);
         }
     }
-    Json j = {{"range", intervallo(doc, r, da, a, c)},
-              {"severity", d.errore ? kErrore : kAvviso},
-              {"source", "brunavia"},
-              {"message", d.dopo_ripresa ? d.messaggio + std::string(kDopoRipresa) : d.messaggio}};
+    Diagnostica j;
+    j.range = intervallo(doc, r, da, a, c);
+    j.severity = d.errore ? kErrore : kAvviso;
+    j.message = d.dopo_ripresa ? d.messaggio + std::string(kDopoRipresa) : d.messaggio;
     if (!d.codice.empty())
-        j["code"] = d.codice;
+        j.code = d.codice;
     else if (d.numero)
-        j["code"] = *d.numero;
+        j.code = static_cast<int>(*d.numero);
     return j;
 }
 
-Json informazione(const Descrizione& desc, std::string_view testo, Codifica c) {
-    return {{"range", intervallo(*desc.documento, 0, 0, 0, c)},
-            {"severity", kInformazione},
-            {"source", "brunavia"},
-            {"message", std::string(testo)}};
+Diagnostica informazione(const Descrizione& desc, std::string_view testo, Codifica c) {
+    Diagnostica j;
+    j.range = intervallo(*desc.documento, 0, 0, 0, c);
+    j.severity = kInformazione;
+    j.message = std::string(testo);
+    return j;
 }
 
 // The lines of `desc` that the compile never read because the error `d` stopped it: one
 // diagnostic over all of them, shown faded as unused text is.
-Json righe_non_lette(const RigheNonLette& n, const Diagnosi& d, const Descrizione& desc,
-                     std::string_view nome_file_errore) {
+Diagnostica righe_non_lette(const RigheNonLette& n, const Diagnosi& d, const Descrizione& desc,
+                            std::string_view nome_file_errore) {
     std::string messaggio = testo_righe_non_lette(n, desc.nome) +
                             ": la compilazione si ferma prima, all'errore n. " +
                             std::to_string(d.numero.value_or(0));
     if (d.luogo.campo.riga > 0)
         messaggio += " (riga " + std::to_string(d.luogo.campo.riga) + " di " +
                      std::string(nome_file_errore) + ")";
-    const Json inizio = {{"line", n.prima - 1}, {"character", 0}};
-    const Json fine = {{"line", n.ultima}, {"character", 0}};
-    return {{"range", {{"start", inizio}, {"end", fine}}},
-            {"severity", kInformazione},
-            {"source", "brunavia"},
-            {"tags", Json::array({kNonNecessario})},
-            {"message", messaggio}};
+    Diagnostica j;
+    j.range = {{n.prima - 1, 0}, {n.ultima, 0}};
+    j.severity = kInformazione;
+    j.non_necessaria = true;
+    j.message = std::move(messaggio);
+    return j;
 }
 
 const ErroreCodifica* errore_di(const std::optional<Descrizione>& d) {
@@ -138,14 +137,15 @@ std::vector<Pubblicazione> senza_conversione(const std::optional<Descrizione>& l
         const std::optional<Descrizione>& desc = *coppia;
         const std::optional<Descrizione>& altra = coppia == &linea ? treno : linea;
         if (!desc || desc->documento == nullptr) continue;
-        Pubblicazione p{desc->documento->uri(), desc->documento->versione(), Json::array()};
+        Pubblicazione p{desc->documento->uri(), desc->documento->versione(), {}};
         if (const ErroreCodifica* e = errore_di(desc)) {
             const auto r0 = static_cast<std::size_t>(e->riga - 1);
             const auto da = static_cast<std::size_t>(e->colonna - 1);
-            p.diagnostiche.push_back({{"range", intervallo(*desc->documento, r0, da, da + 1, c)},
-                                      {"severity", kErrore},
-                                      {"source", "brunavia"},
-                                      {"message", motivo_codifica(*e)}});
+            Diagnostica j;
+            j.range = intervallo(*desc->documento, r0, da, da + 1, c);
+            j.severity = kErrore;
+            j.message = motivo_codifica(*e);
+            p.diagnostiche.push_back(std::move(j));
         } else if (const ErroreCodifica* e2 = errore_di(altra)) {
             p.diagnostiche.push_back(informazione(
                 *desc,
@@ -156,6 +156,53 @@ std::vector<Pubblicazione> senza_conversione(const std::optional<Descrizione>& l
     }
     return r;
 }
+
+// A folded run: one diagnostic over the lines not shown, of the run's severity and code.
+Diagnostica serie_lsp(const SerieRipiegata& x, const Descrizione& desc, Codifica c) {
+    const Documento& doc = *desc.documento;
+    const auto ultima = static_cast<std::size_t>(std::max(x.ultima.luogo.campo.riga - 1, 0));
+    Diagnostica j;
+    j.range = {
+        {std::max(x.prima_nascosta - 1, 0), 0},
+        {static_cast<int>(ultima), doc.in_colonna_lsp(ultima, doc.riga_cp1252(ultima).size(), c)}};
+    j.severity = x.ultima.errore ? kErrore : kAvviso;
+    j.message = testo_serie(x);
+    if (!x.ultima.codice.empty())
+        j.code = x.ultima.codice;
+    else if (x.ultima.numero)
+        j.code = static_cast<int>(*x.ultima.numero);
+    return j;
+}
+
+// One document's diagnostics as they come, up to the bound; the rest only counted.
+class Raccolta {
+public:
+    Raccolta(const Descrizione& desc) : p_{desc.documento->uri(), desc.documento->versione(), {}} {}
+    void aggiungi(Diagnostica d) {
+        if (p_.diagnostiche.size() < kDiagnosticheMassime) {
+            p_.diagnostiche.push_back(std::move(d));
+        } else {
+            if (oltre_ == 0) prima_oltre_ = d.range;
+            ++oltre_;
+        }
+    }
+    Pubblicazione chiudi() && {
+        if (oltre_ > 0) {
+            Diagnostica d;
+            d.range = prima_oltre_;
+            d.severity = kInformazione;
+            d.message = "… altri " + std::to_string(oltre_) +
+                        " messaggi non mostrati: brunavia-tool check li elenca tutti";
+            p_.diagnostiche.push_back(std::move(d));
+        }
+        return std::move(p_);
+    }
+
+private:
+    Pubblicazione p_;
+    std::size_t oltre_ = 0;
+    Intervallo prima_oltre_;
+};
 
 bool del_file(const Diagnosi& d, FileDescrizione f, bool orfana) {
     return d.luogo.file == f || (orfana && d.luogo.file == FileDescrizione::nessuno);
@@ -169,46 +216,74 @@ std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
     if (errore_di(linea) || errore_di(treno)) return senza_conversione(linea, treno, c);
     const std::string testo_linea = linea ? linea->testo : std::string(kLineaVuota);
     const std::string testo_treno = treno ? treno->testo : std::string(kTrenoVuoto);
-    const std::vector<Diagnosi> tutte = verifica_descrizioni(testo_linea, testo_treno);
     const std::vector<CellaPresa> prese = celle_prese(testo_linea, testo_treno);
     const auto collegate = [&](const Diagnosi& d) {
-        Json r = Json::array();
+        std::vector<InformazioneCollegata> r;
         for (const CellaPresa& p : prese) {
             const std::optional<Descrizione>& dove = p.treno ? treno : linea;
             if (!d.numero || *d.numero != p.numero || !stesso_luogo(d.luogo, p.luogo) || !dove)
                 continue;
-            r.push_back({{"location", luogo_riga(*dove, p.dove, c)},
-                         {"message", "la cella è presa da questa riga"}});
+            r.push_back({luogo_riga(*dove, p.dove, c), "la cella è presa da questa riga"});
         }
         return r;
     };
-
     const auto nome_di = [&](const Diagnosi& d) {
         const auto& desc = d.luogo.file == FileDescrizione::treno ? treno : linea;
         return desc ? desc->nome : std::string();
     };
-    std::vector<Pubblicazione> r;
-    const auto pubblica = [&](const Descrizione& desc, FileDescrizione f, bool orfane,
-                              std::string_view da_sola) {
-        if (desc.documento == nullptr) return;
-        Pubblicazione p{desc.documento->uri(), desc.documento->versione(), Json::array()};
-        if (!da_sola.empty())
-            p.diagnostiche.push_back(
-                informazione(desc, std::string(da_sola) + " (" + nome_partner_mancante + ")", c));
-        for (const Diagnosi& d : tutte)
-            if (del_file(d, f, orfane)) {
-                Json j = diagnostica_lsp(d, desc, c);
-                if (Json rel = collegate(d); !rel.empty()) j["relatedInformation"] = std::move(rel);
-                p.diagnostiche.push_back(std::move(j));
-            }
-        for (const Diagnosi& d : tutte)
-            for (const RigheNonLette& n : d.non_lette)
-                if (n.file == f) p.diagnostiche.push_back(righe_non_lette(n, d, desc, nome_di(d)));
-        r.push_back(std::move(p));
-    };
+
     // Errors of no row go to the line description, or to the train's when it is alone.
-    if (linea) pubblica(*linea, FileDescrizione::linea, true, treno ? "" : kSoloLinea);
-    if (treno) pubblica(*treno, FileDescrizione::treno, !linea, linea ? "" : kSoloTreno);
+    struct Destinazione {
+        const Descrizione* desc = nullptr;
+        FileDescrizione file;
+        bool orfane = false;
+        std::optional<Raccolta> raccolta;
+        std::vector<Diagnostica> non_lette;  // after the rest, as check prints them
+    };
+    std::vector<Destinazione> destinazioni;
+    if (linea && linea->documento != nullptr)
+        destinazioni.push_back({&*linea, FileDescrizione::linea, true, Raccolta(*linea), {}});
+    if (treno && treno->documento != nullptr)
+        destinazioni.push_back({&*treno, FileDescrizione::treno, !linea, Raccolta(*treno), {}});
+    for (Destinazione& x : destinazioni) {
+        const std::string_view da_sola = x.file == FileDescrizione::linea
+                                             ? (treno ? "" : kSoloLinea)
+                                             : (linea ? "" : kSoloTreno);
+        if (!da_sola.empty())
+            x.raccolta->aggiungi(informazione(
+                *x.desc, std::string(da_sola) + " (" + nome_partner_mancante + ")", c));
+    }
+
+    const auto destinazione = [&](const Diagnosi& d) -> Destinazione* {
+        for (Destinazione& x : destinazioni)
+            if (del_file(d, x.file, x.orfane)) return &x;
+        return nullptr;
+    };
+    RipiegaDiagnosi ripiega(
+        [&](const Diagnosi& d) {
+            if (Destinazione* x = destinazione(d)) {
+                Diagnostica j = diagnostica_lsp(d, *x->desc, c);
+                j.related = collegate(d);
+                x->raccolta->aggiungi(std::move(j));
+            }
+            for (const RigheNonLette& n : d.non_lette)
+                for (Destinazione& x : destinazioni)
+                    if (n.file == x.file)
+                        x.non_lette.push_back(righe_non_lette(n, d, *x.desc, nome_di(d)));
+        },
+        [&](const SerieRipiegata& s) {
+            if (Destinazione* x = destinazione(s.ultima))
+                x->raccolta->aggiungi(serie_lsp(s, *x->desc, c));
+        },
+        true);
+    verifica_descrizioni(testo_linea, testo_treno, [&](Diagnosi&& d) { ripiega.aggiungi(d); });
+    ripiega.chiudi();
+
+    std::vector<Pubblicazione> r;
+    for (Destinazione& x : destinazioni) {
+        for (Diagnostica& n : x.non_lette) x.raccolta->aggiungi(std::move(n));
+        r.push_back(std::move(*x.raccolta).chiudi());
+    }
     return r;
 }
 

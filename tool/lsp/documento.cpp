@@ -1,6 +1,7 @@
 #include "tool/lsp/documento.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "io/cp1252.h"
 
@@ -104,6 +105,27 @@ std::size_t Documento::da_colonna_lsp(std::size_t r, int colonna, Codifica c) co
         ++carattere;
     }
     return carattere;
+}
+
+std::string Documento::mostrato(std::size_t r, std::size_t da, std::size_t a) const {
+    const std::string_view l = riga(r);
+    std::string t;
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < a && i < l.size(); ++n) {
+        const Carattere ch = carattere_utf8(l, i);
+        if (n >= da) {
+            if (ch.valido && byte_cp1252(ch.codice)) {
+                t.append(l.substr(i, ch.lunghezza));
+            } else {
+                char esadecimale[16];
+                std::snprintf(esadecimale, sizeof esadecimale, "\\u{%X}",
+                              static_cast<unsigned>(ch.valido ? ch.codice : 0xFFFD));
+                t += esadecimale;
+            }
+        }
+        i += ch.lunghezza;
+    }
+    return t;
 }
 
 std::string utf8_da_cp1252(std::string_view byte) {

@@ -46,6 +46,11 @@ public:
     std::string_view riga(std::size_t r) const;
     std::string_view riga_cp1252(std::size_t r) const;
 
+    // Characters da … a (excluded) of line r as an author reads them, in UTF-8: a character
+    // with no Windows-1252 byte (the readers' "?") written as "\u{1F686}", a malformed byte
+    // as "\u{FFFD}".
+    std::string mostrato(std::size_t r, std::size_t da, std::size_t a) const;
+
     // A column of the readers (a character index on line r) in the client's units, and back.
     int in_colonna_lsp(std::size_t r, std::size_t carattere, Codifica c) const;
     std::size_t da_colonna_lsp(std::size_t r, int colonna, Codifica c) const;

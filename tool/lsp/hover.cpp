@@ -160,10 +160,6 @@ std::optional<std::size_t> campo_vicino(const RigaScritta& riga, std::string_vie
     return std::nullopt;
 }
 
-Json marcato(std::string testo) {
-    return {{"kind", "markdown"}, {"value", std::move(testo)}};
-}
-
 }  // namespace
 
 std::string testo_parola(TipoRiga tipo) {
@@ -177,7 +173,7 @@ std::string testo_parola(TipoRiga tipo) {
     return t;
 }
 
-std::string testo_campo(const RigaScritta& riga, std::size_t i) {
+std::string testo_campo(const RigaScritta& riga, std::size_t i, std::string_view parola) {
     const FormaRiga& f = forma_di(*riga.tipo);
     if (i >= f.campi.size())
         return "**" + std::string(f.parola) + "**: field " + std::to_string(i + 1) +
@@ -185,8 +181,8 @@ std::string testo_campo(const RigaScritta& riga, std::size_t i) {
                " fields, and this one is taken as the next row's keyword";
     const CampoRiga& c = f.campi[i];
     const Valori v = valori_di(riga);
-    std::string t = "**" + da_cp1252(riga.parola.testo) + "**, field " + std::to_string(i + 1) +
-                    " `" + std::string(c.nome) + "`: " + std::string(c.titolo) + "\n\n- " +
+    std::string t = "**" + std::string(parola) + "**, field " + std::to_string(i + 1) + " `" +
+                    std::string(c.nome) + "`: " + std::string(c.titolo) + "\n\n- " +
                     std::string(c.unita) + "\n- " + std::string(c.effetto);
     if (!c.testo) {
         const std::string m = memorizzato(f.tipo, i, v);
@@ -197,19 +193,19 @@ std::string testo_campo(const RigaScritta& riga, std::size_t i) {
     return t;
 }
 
-std::optional<Json> hover(const Documento& d, const Analisi& a, std::size_t r, std::size_t c,
-                          Codifica cod) {
+std::optional<Hover> hover(const Documento& d, const Analisi& a, std::size_t r, std::size_t c,
+                           Codifica cod) {
     if (r >= a.righe.size()) return std::nullopt;
     const RigaScritta& riga = a.righe[r];
     if (!riga.tipo) return std::nullopt;
     if (riga.parola.inizio <= c && c <= riga.parola.fine)
-        return Json{{"contents", marcato(testo_parola(*riga.tipo))},
-                    {"range", intervallo(d, r, riga.parola.inizio, riga.parola.fine, cod)}};
+        return Hover{testo_parola(*riga.tipo),
+                     intervallo(d, r, riga.parola.inizio, riga.parola.fine, cod)};
     const std::optional<std::size_t> i = campo_vicino(riga, d.riga_cp1252(r), c);
     if (!i) return std::nullopt;
     const CampoScritto& campo = riga.campi[*i];
-    return Json{{"contents", marcato(testo_campo(riga, *i))},
-                {"range", intervallo(d, r, campo.inizio, campo.fine, cod)}};
+    const std::string parola = d.mostrato(r, riga.parola.inizio, riga.parola.fine);
+    return Hover{testo_campo(riga, *i, parola), intervallo(d, r, campo.inizio, campo.fine, cod)};
 }
 
 }  // namespace brunavia::strumento::lsp

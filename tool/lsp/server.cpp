@@ -12,15 +12,19 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 #include "io/codifica_testo.h"
 #include "io/sistema.h"
 #include "tool/lsp/analisi.h"
 #include "tool/lsp/azioni.h"
+#include "tool/lsp/colori.h"
 #include "tool/lsp/completamento.h"
 #include "tool/lsp/coppia.h"
 #include "tool/lsp/diagnostica.h"
+#include "tool/lsp/firma.h"
 #include "tool/lsp/hover.h"
+#include "tool/lsp/protocollo.h"
 #include "tool/lsp/simboli.h"
 #include "tool/lsp/suggerimenti.h"
 #include "tool/lsp/trasporto.h"
@@ -28,18 +32,19 @@
 namespace brunavia::strumento::lsp {
 namespace {
 
-// JSON-RPC and LSP error codes.
-constexpr int kErroreSintassi = -32700;
-constexpr int kRichiestaNonValida = -32600;
-constexpr int kMetodoSconosciuto = -32601;
-constexpr int kParametriNonValidi = -32602;
-constexpr int kNonInizializzato = -32002;
-
-// A message as read, handed from the reading thread to the server.
+// A message as read, its envelope parsed on the reading thread.
 struct Ricevuto {
-    Lettura esito;
-    std::string corpo;
+    Lettura esito = Lettura::fine;
+    std::variant<Messaggio, ErroreMessaggio> busta;
 };
+
+Ricevuto ricevi(std::istream& in) {
+    std::string corpo;
+    Ricevuto r;
+    r.esito = leggi_messaggio(in, corpo);
+    if (r.esito == Lettura::messaggio) r.busta = leggi_busta(corpo);
+    return r;
+}
 
 // The messages read ahead of the server. The reading thread owns a share of it, so it
 // outlives the server when the thread is still blocked on its input.
@@ -68,7 +73,8 @@ public:
     bool modifica_in_attesa() {
         std::lock_guard l(m_);
         for (const Ricevuto& r : coda_)
-            if (r.corpo.find("textDocument/did") != std::string::npos) return true;
+            if (const auto* m = std::get_if<Messaggio>(&r.busta); m && cambia_documenti(m->metodo))
+                return true;
         return false;
     }
 
@@ -88,212 +94,326 @@ std::optional<std::string> leggi_file(const std::filesystem::path& p) {
 
 class Server {
 public:
-    Server(std::ostream& uscita, Coda* coda) : out_(uscita), coda_(coda) {}
+    Server(std::ostream& uscita, Coda* coda, Disegnatore disegna, bool verifica = true)
+        : out_(uscita), coda_(coda), disegna_(std::move(disegna)), verifica_(verifica) {}
 
     // Handles one message; an exit status when the client sent `exit`.
-    std::optional<int> gestisci(const std::string& corpo);
+    std::optional<int> gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta);
     // Checks and publishes every document whose pair changed, unless a newer change waits.
     void verifica_in_sospeso();
     int uscita_finale() const { return chiuso_ ? 0 : 1; }
 
 private:
-    void invia(const Json& j) {
-        scrivi_messaggio(out_, j.dump(-1, ' ', false, Json::error_handler_t::replace));
+    using Richiesta = Json (Server::*)(const Json&);
+    using Notifica = void (Server::*)(const Json&);
+    static const std::map<std::string_view, Richiesta, std::less<>>& richieste();
+    static const std::map<std::string_view, Notifica, std::less<>>& notifiche();
+
+    void invia(const std::string& corpo) { scrivi_messaggio(out_, corpo); }
+    void rispondi(const Json& id, const Json& risultato) { invia(corpo_risposta(id, risultato)); }
+    void errore(const Json& id, int codice, std::string_view messaggio) {
+        invia(corpo_errore(id, codice, messaggio));
     }
-    void rispondi(const Json& id, Json risultato) {
-        invia({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(risultato)}});
+    void pubblica(Pubblicazione p) {
+        invia(corpo_notifica("textDocument/publishDiagnostics", p));
+        pubblicate_.insert_or_assign(p.uri, std::move(p.diagnostiche));
     }
-    void errore(const Json& id, int codice, std::string messaggio) {
-        invia({{"jsonrpc", "2.0"},
-               {"id", id},
-               {"error", {{"code", codice}, {"message", std::move(messaggio)}}}});
+    // A notification gets no answer: its problems go to the client's log.
+    void registra(int tipo, std::string_view messaggio) {
+        invia(corpo_notifica("window/logMessage",
+                             {{"type", tipo}, {"message", std::string(messaggio)}}));
     }
-    std::optional<int> metodo(const std::string& nome, const Json& id, bool richiesta,
-                              const Json& p);
+    std::optional<int> metodo(const Messaggio& m);
+    void esegui_richiesta(const Messaggio& m);
+    void esegui_notifica(const Messaggio& m);
+
     Json inizializza(const Json& p);
+    Json spegni(const Json& p);
+    Json hover_in(const Json& p);
+    Json completa(const Json& p);
+    Json suggerisci(const Json& p);
+    Json simboli_di(const Json& p);
+    Json azioni_per(const Json& p);
+    Json colori_di(const Json& p);
+    Json firma_in(const Json& p);
+    Json disegno(const Json& p);
+
     void apri(const Json& p);
     void cambia(const Json& p);
+    void salva(const Json& p);
     void chiudi(const Json& p);
     void da_verificare(const std::string& uri);
 
-    const Documento* documento(const Json& p) const;
+    const Documento* documento(const std::string& uri) const;
     const Analisi& analisi_di(const Documento& d);
     bool e_treno(const Documento& d) const;
-    std::size_t carattere(const Documento& d, const Json& posizione) const;
+    std::size_t carattere(const Documento& d, const Posizione& p) const;
     std::optional<Descrizione> partner(const Documento& d, bool treno, std::string& nome);
     void verifica(const std::string& uri);
 
     std::ostream& out_;
     Coda* coda_;
+    Disegnatore disegna_;
+    bool verifica_;  // checks the documents and publishes their diagnostics
+    std::map<std::string, RisultatoDisegno> ultimi_disegni_;  // the last good, per pair
     bool inizializzato_ = false;
     bool chiuso_ = false;
     Codifica cod_ = Codifica::utf16;
+    bool snippet_ = false;  // the client takes snippets in completion items
     std::map<std::string, Documento> documenti_;
+    std::map<std::string, std::vector<Diagnostica>> pubblicate_;  // as last published
     std::map<std::string, std::pair<int, Analisi>> analisi_;
     std::set<std::string> sospesi_;
 };
 
-std::optional<int> Server::gestisci(const std::string& corpo) {
-    Json j;
-    try {
-        j = Json::parse(corpo);
-    } catch (const Json::exception&) {
-        errore(nullptr, kErroreSintassi, "JSON non valido");
-        return std::nullopt;
-    }
-    if (!j.is_object()) {
-        errore(nullptr, kRichiestaNonValida, "il messaggio non è un oggetto JSON");
-        return std::nullopt;
-    }
-    const bool richiesta = j.contains("id");
-    const Json id = richiesta ? j["id"] : Json();
-    if (richiesta && !id.is_string() && !id.is_number_integer()) {
-        errore(nullptr, kRichiestaNonValida, "id non valido");
-        return std::nullopt;
-    }
-    if (!j.contains("method") || !j["method"].is_string()) {
-        // A response to a request of ours (the server sends none) is passed over.
-        if (!(richiesta && (j.contains("result") || j.contains("error"))))
-            errore(id, kRichiestaNonValida, "manca il metodo");
-        return std::nullopt;
-    }
-    const std::string nome = j["method"].get<std::string>();
-    const Json vuoto = Json::object();
-    const Json& p = j.contains("params") ? j["params"] : vuoto;
-    try {
-        return metodo(nome, id, richiesta, p);
-    } catch (const Json::exception& e) {
-        if (richiesta)
-            errore(id, kParametriNonValidi, std::string("parametri non validi: ") + e.what());
-    } catch (const std::exception& e) {
-        if (richiesta) errore(id, kParametriNonValidi, e.what());
-    }
-    return std::nullopt;
+// The requests the server answers, by method.
+const std::map<std::string_view, Server::Richiesta, std::less<>>& Server::richieste() {
+    static const std::map<std::string_view, Richiesta, std::less<>> t = {
+        {"shutdown", &Server::spegni},
+        {"textDocument/hover", &Server::hover_in},
+        {"textDocument/completion", &Server::completa},
+        {"textDocument/inlayHint", &Server::suggerisci},
+        {"textDocument/documentSymbol", &Server::simboli_di},
+        {"textDocument/codeAction", &Server::azioni_per},
+        {"textDocument/semanticTokens/full", &Server::colori_di},
+        {"textDocument/signatureHelp", &Server::firma_in},
+        {"brunavia/disegno", &Server::disegno},
+    };
+    return t;
 }
 
-std::optional<int> Server::metodo(const std::string& nome, const Json& id, bool richiesta,
-                                  const Json& p) {
-    if (nome == "exit") return chiuso_ ? 0 : 1;
-    if (!inizializzato_ && nome != "initialize") {
-        if (richiesta) errore(id, kNonInizializzato, "server non ancora inizializzato");
+// The notifications it acts on; any other is passed over.
+const std::map<std::string_view, Server::Notifica, std::less<>>& Server::notifiche() {
+    static const std::map<std::string_view, Notifica, std::less<>> t = {
+        {"textDocument/didOpen", &Server::apri},
+        {"textDocument/didChange", &Server::cambia},
+        {"textDocument/didSave", &Server::salva},
+        {"textDocument/didClose", &Server::chiudi},
+    };
+    return t;
+}
+
+std::optional<int> Server::gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta) {
+    if (const auto* e = std::get_if<ErroreMessaggio>(&busta)) {
+        errore(e->id, e->codice, e->messaggio);
+        return std::nullopt;
+    }
+    const Messaggio& m = std::get<Messaggio>(busta);
+    if (m.risposta) return std::nullopt;
+    return metodo(m);
+}
+
+std::optional<int> Server::metodo(const Messaggio& m) {
+    if (m.metodo == "exit") return chiuso_ ? 0 : 1;
+    if (!inizializzato_ && m.metodo != "initialize") {
+        if (m.id) errore(*m.id, kNonInizializzato, "server non ancora inizializzato");
         return std::nullopt;
     }
     if (chiuso_) {
-        if (richiesta) errore(id, kRichiestaNonValida, "server già chiuso (shutdown)");
+        if (m.id) errore(*m.id, kRichiestaNonValida, "server già chiuso (shutdown)");
         return std::nullopt;
     }
-    if (nome == "initialize") {
-        if (inizializzato_) {
-            errore(id, kRichiestaNonValida, "initialize già ricevuto");
-        } else {
-            rispondi(id, inizializza(p));
-        }
-        return std::nullopt;
-    }
-    if (nome == "shutdown") {
-        chiuso_ = true;
-        rispondi(id, nullptr);
-        return std::nullopt;
-    }
-    if (nome == "textDocument/didOpen")
-        apri(p);
-    else if (nome == "textDocument/didChange")
-        cambia(p);
-    else if (nome == "textDocument/didSave")
-        da_verificare(p.at("textDocument").at("uri").get<std::string>());
-    else if (nome == "textDocument/didClose")
-        chiudi(p);
-    else if (!richiesta)
-        return std::nullopt;  // other notifications are passed over
-    else if (nome == "textDocument/hover" || nome == "textDocument/completion") {
-        const Documento* d = documento(p);
-        if (d == nullptr) return rispondi(id, nullptr), std::nullopt;
-        const Analisi& a = analisi_di(*d);
-        const std::size_t r = p.at("position").at("line").get<std::size_t>();
-        const std::size_t c = carattere(*d, p.at("position"));
-        if (nome == "textDocument/hover") {
-            const std::optional<Json> h = hover(*d, a, r, c, cod_);
-            rispondi(id, h ? *h : Json());
-        } else {
-            rispondi(id, completamento(*d, a, r, c, cod_));
-        }
-    } else if (nome == "textDocument/inlayHint") {
-        const Documento* d = documento(p);
-        if (d == nullptr) return rispondi(id, Json::array()), std::nullopt;
-        const std::size_t da = p.at("range").at("start").at("line").get<std::size_t>();
-        const std::size_t a = p.at("range").at("end").at("line").get<std::size_t>();
-        rispondi(id, suggerimenti(*d, analisi_di(*d), da, a + 1, cod_));
-    } else if (nome == "textDocument/documentSymbol") {
-        const Documento* d = documento(p);
-        rispondi(id, d == nullptr ? Json::array() : simboli(*d, analisi_di(*d), cod_));
-    } else if (nome == "textDocument/codeAction") {
-        const Documento* d = documento(p);
-        const Json& diag = p.at("context").at("diagnostics");
-        rispondi(id, d == nullptr ? Json::array() : azioni(*d, analisi_di(*d), diag, cod_));
-    } else {
-        errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + nome);
-    }
+    if (notifiche().contains(m.metodo) || !m.id)
+        esegui_notifica(m);
+    else
+        esegui_richiesta(m);
     return std::nullopt;
 }
 
+void Server::esegui_richiesta(const Messaggio& m) {
+    const Json& id = *m.id;
+    if (m.metodo == "initialize") {
+        if (inizializzato_)
+            errore(id, kRichiestaNonValida, "initialize già ricevuto");
+        else
+            rispondi(id, inizializza(m.parametri));
+        return;
+    }
+    const auto it = richieste().find(m.metodo);
+    if (it == richieste().end()) {
+        errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + m.metodo);
+        return;
+    }
+    try {
+        rispondi(id, (this->*(it->second))(m.parametri));
+    } catch (const Json::exception& e) {
+        errore(id, kParametriNonValidi, std::string("parametri non validi: ") + e.what());
+    } catch (const std::exception& e) {
+        errore(id, kParametriNonValidi, e.what());
+    }
+}
+
+void Server::esegui_notifica(const Messaggio& m) {
+    const auto it = notifiche().find(m.metodo);
+    if (it == notifiche().end()) return;  // other notifications are passed over
+    try {
+        (this->*(it->second))(m.parametri);
+    } catch (const std::exception& e) {
+        registra(kLogErrore, m.metodo + " ignorato, parametri non validi: " + e.what());
+    }
+}
+
 Json Server::inizializza(const Json& p) {
+    const auto parametri = p.get<ParametriInizializza>();
     inizializzato_ = true;
-    const Json* codifiche = nullptr;
-    if (p.contains("capabilities") && p["capabilities"].contains("general") &&
-        p["capabilities"]["general"].contains("positionEncodings"))
-        codifiche = &p["capabilities"]["general"]["positionEncodings"];
-    if (codifiche != nullptr && codifiche->is_array())
-        for (const Json& c : *codifiche)
-            if (c == "utf-8") cod_ = Codifica::utf8;
-    return {{"capabilities",
-             {{"positionEncoding", cod_ == Codifica::utf8 ? "utf-8" : "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
-              {"hoverProvider", true},
-              {"inlayHintProvider", true},
-              {"completionProvider", {{"triggerCharacters", Json::array({"["})}}},
-              {"documentSymbolProvider", true},
-              {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}}}},
-            {"serverInfo", {{"name", "brunavia-tool lsp"}}}};
+    if (parametri.utf8) cod_ = Codifica::utf8;
+    snippet_ = parametri.snippet;
+    return {
+        {"capabilities",
+         {{"positionEncoding", cod_ == Codifica::utf8 ? "utf-8" : "utf-16"},
+          {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
+          {"hoverProvider", true},
+          {"inlayHintProvider", true},
+          {"completionProvider", {{"triggerCharacters", Json::array({"["})}}},
+          {"documentSymbolProvider", true},
+          {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}},
+          {"semanticTokensProvider",
+           {{"legend", {{"tokenTypes", tipi_token()}, {"tokenModifiers", modificatori_token()}}},
+            {"full", true}}},
+          {"signatureHelpProvider", {{"triggerCharacters", Json::array({","})}}},
+          {"experimental", {{"brunavia/disegno", true}}}}},
+        {"serverInfo", {{"name", "brunavia-tool lsp"}}}};
+}
+
+Json Server::colori_di(const Json& p) {
+    const Documento* d = documento(p.get<ParametriDocumento>().uri);
+    if (d == nullptr) return nullptr;
+    return colori(*d, e_treno(*d), cod_);
+}
+
+Json Server::firma_in(const Json& p) {
+    const auto q = p.get<ParametriPosizione>();
+    const Documento* d = documento(q.uri);
+    if (d == nullptr) return nullptr;
+    const auto f = firma(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+                         carattere(*d, q.position));
+    return f ? Json(*f) : Json();
+}
+
+// The page of the pair the document belongs to, from the editor's texts (the partner from
+// disk when it is not open). A pair with an error gives its last good page, and the error.
+Json Server::disegno(const Json& p) {
+    const std::string uri = p.get<ParametriDocumento>().uri;
+    const Documento* d = documento(uri);
+    if (d == nullptr) throw std::invalid_argument("documento non aperto: " + uri);
+    const std::optional<NomeDescrizione> n = riconosci(percorso_da_uri(uri));
+    if (!n) throw std::invalid_argument("non è una descrizione NOME_linea.txt o NOME_N-.txt");
+    if (!disegna_) throw std::invalid_argument("disegno non disponibile");
+    const bool treno = n->treno;
+    const Descrizione questa{d->cp1252(), percorso_da_uri(uri).filename().string(), uri, d, treno};
+    std::string nome;
+    const std::optional<Descrizione> altra = partner(*d, treno, nome);
+    if (!altra) {
+        RisultatoDisegno r;
+        r.errore =
+            ErroreDisegno{uri, 0,
+                          "manca la descrizione " +
+                              std::string(treno ? "della linea" : "del treno") + " (" + nome + ")"};
+        return r;
+    }
+    const Descrizione& linea = treno ? *altra : questa;
+    const Descrizione& del_treno = treno ? questa : *altra;
+    const std::optional<NomeDescrizione> nt = riconosci(percorso_da_uri(del_treno.uri));
+    RisultatoDisegno r =
+        disegna_coppia(linea, del_treno, n->scenario, nt ? nt->numero : std::string(), disegna_);
+    const std::string chiave = linea.uri;
+    if (!r.errore) {
+        ultimi_disegni_.insert_or_assign(chiave, r);
+        return r;
+    }
+    if (const auto ultimo = ultimi_disegni_.find(chiave); ultimo != ultimi_disegni_.end()) {
+        r.svg = ultimo->second.svg;
+        r.elementi = ultimo->second.elementi;
+    }
+    return r;
+}
+
+Json Server::spegni(const Json&) {
+    chiuso_ = true;
+    return nullptr;
+}
+
+Json Server::hover_in(const Json& p) {
+    const auto q = p.get<ParametriPosizione>();
+    const Documento* d = documento(q.uri);
+    if (d == nullptr) return nullptr;
+    const std::optional<Hover> h =
+        hover(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+              carattere(*d, q.position), cod_);
+    return h ? Json(*h) : Json();
+}
+
+Json Server::completa(const Json& p) {
+    const auto q = p.get<ParametriPosizione>();
+    const Documento* d = documento(q.uri);
+    if (d == nullptr) return nullptr;
+    return completamento(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+                         carattere(*d, q.position), cod_, snippet_);
+}
+
+Json Server::suggerisci(const Json& p) {
+    const auto q = p.get<ParametriIntervallo>();
+    const Documento* d = documento(q.uri);
+    if (d == nullptr) return Json::array();
+    return suggerimenti(*d, analisi_di(*d), static_cast<std::size_t>(q.range.start.line),
+                        static_cast<std::size_t>(q.range.end.line) + 1, cod_);
+}
+
+Json Server::simboli_di(const Json& p) {
+    const Documento* d = documento(p.get<ParametriDocumento>().uri);
+    return d == nullptr ? Json::array() : simboli(*d, analisi_di(*d), cod_);
+}
+
+Json Server::azioni_per(const Json& p) {
+    const auto q = p.get<ParametriIntervallo>();
+    const Documento* d = documento(q.uri);
+    const auto proprie = pubblicate_.find(q.uri);
+    if (d == nullptr || proprie == pubblicate_.end()) return Json::array();
+    return azioni(*d, analisi_di(*d), proprie->second, q.range, cod_);
 }
 
 void Server::apri(const Json& p) {
-    const Json& td = p.at("textDocument");
-    const std::string uri = td.at("uri").get<std::string>();
-    documenti_.insert_or_assign(
-        uri, Documento(uri, td.value("version", 0), td.at("text").get<std::string>()));
+    auto d = p.get<DocumentoAperto>();
+    const std::string uri = d.uri;
+    documenti_.insert_or_assign(uri, Documento(uri, d.version, std::move(d.text)));
     da_verificare(uri);
 }
 
+// Every change is read before the first is applied: a malformed one rejects the whole
+// notification and leaves the last good text.
 void Server::cambia(const Json& p) {
-    const std::string uri = p.at("textDocument").at("uri").get<std::string>();
-    const auto it = documenti_.find(uri);
-    if (it == documenti_.end()) return;
+    auto q = p.get<ParametriCambio>();
+    const auto it = documenti_.find(q.uri);
+    if (it == documenti_.end()) {
+        registra(kLogAvviso, "didChange di un documento non aperto: " + q.uri);
+        return;
+    }
     Documento& d = it->second;
-    const int versione = p.at("textDocument").value("version", d.versione());
-    for (const Json& c : p.at("contentChanges")) {
-        const std::string testo = c.at("text").get<std::string>();
-        if (!c.contains("range")) {
-            d.sostituisci(versione, testo);
+    const int versione = q.version.value_or(d.versione());
+    for (Cambio& c : q.cambi) {
+        if (!c.range) {
+            d.sostituisci(versione, std::move(c.text));
             continue;
         }
-        const Json& r = c["range"];
-        const Punto da{r.at("start").at("line").get<int>(),
-                       r.at("start").at("character").get<int>()};
-        const Punto a{r.at("end").at("line").get<int>(), r.at("end").at("character").get<int>()};
-        d.modifica(da, a, testo, cod_);
+        d.modifica({c.range->start.line, c.range->start.character},
+                   {c.range->end.line, c.range->end.character}, c.text, cod_);
     }
     d.imposta_versione(versione);
-    da_verificare(uri);
+    da_verificare(q.uri);
+}
+
+void Server::salva(const Json& p) {
+    da_verificare(p.get<ParametriDocumento>().uri);
 }
 
 void Server::chiudi(const Json& p) {
-    const std::string uri = p.at("textDocument").at("uri").get<std::string>();
+    const std::string uri = p.get<ParametriDocumento>().uri;
     if (documenti_.erase(uri) == 0) return;
     analisi_.erase(uri);
+    pubblicate_.erase(uri);
     sospesi_.erase(uri);
-    invia({{"jsonrpc", "2.0"},
-           {"method", "textDocument/publishDiagnostics"},
-           {"params", {{"uri", uri}, {"diagnostics", Json::array()}}}});
+    invia(corpo_notifica("textDocument/publishDiagnostics",
+                         {{"uri", uri}, {"diagnostics", Json::array()}}));
     // Its partner is checked again, against the file on disk or alone.
     for (const auto& [altro, d] : documenti_) da_verificare(altro);
 }
@@ -306,8 +426,8 @@ void Server::da_verificare(const std::string& uri) {
         if (percorso_da_uri(altro).parent_path() == cartella) sospesi_.insert(altro);
 }
 
-const Documento* Server::documento(const Json& p) const {
-    const auto it = documenti_.find(p.at("textDocument").at("uri").get<std::string>());
+const Documento* Server::documento(const std::string& uri) const {
+    const auto it = documenti_.find(uri);
     return it == documenti_.end() ? nullptr : &it->second;
 }
 
@@ -332,9 +452,8 @@ const Analisi& Server::analisi_di(const Documento& d) {
     return it->second.second;
 }
 
-std::size_t Server::carattere(const Documento& d, const Json& posizione) const {
-    return d.da_colonna_lsp(posizione.at("line").get<std::size_t>(),
-                            posizione.at("character").get<int>(), cod_);
+std::size_t Server::carattere(const Documento& d, const Posizione& p) const {
+    return d.da_colonna_lsp(static_cast<std::size_t>(p.line), p.character, cod_);
 }
 
 // The partner of an open description: open in the editor first, else on disk.
@@ -347,8 +466,7 @@ std::optional<Descrizione> Server::partner(const Documento& d, bool treno, std::
         const std::optional<NomeDescrizione> m = riconosci(p);
         if (m && m->treno != treno && m->scenario == n->scenario &&
             p.parent_path() == percorso.parent_path())
-            return Descrizione{altro.cp1252(), utf8_di(p.filename()), uri,
-                               &altro,         &analisi_di(altro),    {}};
+            return Descrizione{altro.cp1252(), utf8_di(p.filename()), uri, &altro, !treno, {}};
     }
     const std::optional<std::filesystem::path> sul_disco = nome_partner(percorso, *n);
     nome = sul_disco ? utf8_di(sul_disco->filename())
@@ -358,7 +476,7 @@ std::optional<Descrizione> Server::partner(const Documento& d, bool treno, std::
     const std::optional<std::string> byte = leggi_file(*sul_disco);
     if (!byte) return std::nullopt;
     TestoWindows1252 testo = in_windows1252_da_file(*byte);
-    return Descrizione{std::move(testo.byte), nome, uri_da_percorso(*sul_disco), nullptr, nullptr,
+    return Descrizione{std::move(testo.byte), nome, uri_da_percorso(*sul_disco), nullptr, !treno,
                        testo.errore};
 }
 
@@ -372,24 +490,22 @@ void Server::verifica(const std::string& uri) {
     }
     const Documento& d = it->second;
     const bool treno = e_treno(d);
-    const Descrizione questa{
-        d.cp1252(), utf8_di(percorso_da_uri(uri).filename()), uri, &d, &analisi_di(d), {}};
+    const Descrizione questa{d.cp1252(), utf8_di(percorso_da_uri(uri).filename()), uri, &d, treno,
+                             {}};
     std::string nome;
     const std::optional<Descrizione> altra = partner(d, treno, nome);
-    const std::vector<Pubblicazione> p =
+    std::vector<Pubblicazione> p =
         treno ? diagnostica(altra, questa, nome, cod_) : diagnostica(questa, altra, nome, cod_);
     if (coda_ != nullptr && coda_->modifica_in_attesa()) return;  // stale: a newer text waits
-    for (const Pubblicazione& x : p) {
+    for (Pubblicazione& x : p) {
         sospesi_.erase(x.uri);
-        invia({{"jsonrpc", "2.0"},
-               {"method", "textDocument/publishDiagnostics"},
-               {"params",
-                {{"uri", x.uri}, {"version", x.versione}, {"diagnostics", x.diagnostiche}}}});
+        pubblica(std::move(x));
     }
     sospesi_.erase(uri);
 }
 
 void Server::verifica_in_sospeso() {
+    if (!verifica_) sospesi_.clear();
     while (!sospesi_.empty()) {
         if (coda_ != nullptr && !coda_->vuota()) return;  // messages first: they may be newer
         const std::string uri = *sospesi_.begin();        // a copy: the check erases it
@@ -399,34 +515,43 @@ void Server::verifica_in_sospeso() {
 
 }  // namespace
 
-int esegui_server(std::istream& in, std::ostream& out, bool lettore_separato) {
+int esegui_protocollo(std::istream& in, std::ostream& out) {
+    Server s(out, nullptr, {}, false);
+    for (;;) {
+        const Ricevuto r = ricevi(in);
+        if (r.esito == Lettura::fine) return s.uscita_finale();
+        if (r.esito != Lettura::messaggio) continue;
+        if (const auto fine = s.gestisci(r.busta)) return *fine;
+        s.verifica_in_sospeso();
+    }
+}
+
+int esegui_server(std::istream& in, std::ostream& out, bool lettore_separato, Disegnatore disegna) {
     if (!lettore_separato) {
-        Server s(out, nullptr);
-        std::string corpo;
+        Server s(out, nullptr, std::move(disegna));
         for (;;) {
-            const Lettura l = leggi_messaggio(in, corpo);
-            if (l == Lettura::fine) return s.uscita_finale();
-            if (l != Lettura::messaggio) continue;
-            if (const auto fine = s.gestisci(corpo)) return *fine;
+            const Ricevuto r = ricevi(in);
+            if (r.esito == Lettura::fine) return s.uscita_finale();
+            if (r.esito != Lettura::messaggio) continue;
+            if (const auto fine = s.gestisci(r.busta)) return *fine;
             s.verifica_in_sospeso();
         }
     }
     auto coda = std::make_shared<Coda>();
     std::thread([coda, &in] {
         for (;;) {
-            Ricevuto r{Lettura::fine, {}};
-            r.esito = leggi_messaggio(in, r.corpo);
+            Ricevuto r = ricevi(in);
             const bool fine = r.esito == Lettura::fine;
             coda->metti(std::move(r));
             if (fine) return;
         }
     }).detach();
-    Server s(out, coda.get());
+    Server s(out, coda.get(), std::move(disegna));
     for (;;) {
         Ricevuto r = coda->prendi();
         if (r.esito == Lettura::fine) return s.uscita_finale();
         if (r.esito == Lettura::messaggio)
-            if (const auto fine = s.gestisci(r.corpo)) return *fine;
+            if (const auto fine = s.gestisci(r.busta)) return *fine;
         s.verifica_in_sospeso();
     }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/compilati/contrassegni.h"
 #include "tool/compilati/decodifica.h"
 
 namespace brunavia::strumento {
@@ -16,6 +17,7 @@ struct ScenarioCompilato {
     std::vector<cella> celle;
     Tabella tabella;
     std::optional<Tracciato> tracciato;
+    Contrassegni contrassegni;  // none when read from files
 };
 
 // Reads and decodes <scenario>_linea.dat, <scenario>_<train>.sim and <scenario>_<train>.dat

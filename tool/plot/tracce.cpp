@@ -109,11 +109,13 @@ double traccia_stazioni(Pagina& p, const Dati& d, double y) {
         const double x2 = d.asse.x(std::min(static_cast<double>(s.fine), d.asse.fine()));
         const double x = d.asse.x(s.posizione);
         if (x2 > x1) {
-            p.rettangolo(x1, y + 4, x2 - x1, 8, riempi(colore::zona),
+            p.rettangolo(x1, y + 4, x2 - x1, 8,
+                         riempi(colore::zona) + d.s.contrassegni.di_stazione(s.riga),
                          s.nome + ": zona " + std::to_string(s.inizio) + " ... " +
                              std::to_string(s.fine) + " m, orario " + s.orario);
         }
-        p.linea(x, y + 1, x, y + 15, tratto(colore::stazione, 1.5));
+        p.linea(x, y + 1, x, y + 15,
+                tratto(colore::stazione, 1.5) + d.s.contrassegni.di_stazione(s.riga));
         nomi.push_back({x, s.nome, ""});
     }
     return y + kRigaSimboli + etichette_in_corsie(p, d, nomi, y) + 6;
@@ -125,7 +127,8 @@ double traccia_segnali(Pagina& p, const Dati& d, double y) {
     const auto& celle = d.s.celle;
     for (std::size_t k = d.prima_cella; k < d.dopo_cella; ++k) {
         if (celle[k].tipo_cella != tipo::segnale) continue;
-        p.percorso(triangolo(x_cella(d, k), y + 13, y + 3, 4), riempi(colore::segnale),
+        p.percorso(triangolo(x_cella(d, k), y + 13, y + 3, 4),
+                   riempi(colore::segnale) + d.s.contrassegni.di_cella(k, tipo::segnale),
                    "segnale, " + descrivi_cella(k, celle[k]));
         // The position of the signal's row (which puts it in cell position / 50 + 1).
         if (d.ogni_etichetta && k > 0)
@@ -144,11 +147,12 @@ double traccia_indicatori_v(Pagina& p, const Dati& d, double y) {
         if (celle[k].tipo_cella != tipo::indicatore_v_max) continue;
         const IndicatoreVMax i = indicatore_v_max(celle[k]);
         const double x = x_cella(d, k);
-        p.rettangolo(x - 3.5, y + 4.5, 7, 7, riempi(colore::indicatore_v),
-                     "cartello V max, " + descrivi_cella(k, celle[k]) + "; km/h sinistra|destra " +
-                         testo_indicatore_v_max(i) + "; strisce " +
-                         std::to_string(i.strisce_sinistra) + "|" +
-                         std::to_string(i.strisce_destra));
+        p.rettangolo(
+            x - 3.5, y + 4.5, 7, 7,
+            riempi(colore::indicatore_v) + d.s.contrassegni.di_cella(k, tipo::indicatore_v_max),
+            "cartello V max, " + descrivi_cella(k, celle[k]) + "; km/h sinistra|destra " +
+                testo_indicatore_v_max(i) + "; strisce " + std::to_string(i.strisce_sinistra) +
+                "|" + std::to_string(i.strisce_destra));
         // Boards come in runs of three with equal speeds (and 2, 1, 0 stripes): the run is
         // labelled once. Any board whose speeds differ from the one before gets its own label;
         // in a stretch, every board.
@@ -173,10 +177,11 @@ double traccia_cartelli(Pagina& p, const Dati& d, double y) {
         const auto riga = static_cast<std::size_t>(celle[k].dato0);
         const std::string testo =
             riga < d.s.tabella.size() ? da_cp1252(d.s.tabella[riga].testo) : std::string("?");
-        p.percorso(rombo(x_cella(d, k), y + 8, 4.5), riempi(colore::cartello),
-                   "cartello indicatore, cella " + std::to_string(k) + " (metri " +
-                       std::to_string(metri_cella(k)) + "), riga " + std::to_string(riga) + ": " +
-                       testo);
+        p.percorso(
+            rombo(x_cella(d, k), y + 8, 4.5),
+            riempi(colore::cartello) + d.s.contrassegni.di_cella(k, tipo::cartello_indicatore),
+            "cartello indicatore, cella " + std::to_string(k) + " (metri " +
+                std::to_string(metri_cella(k)) + "), riga " + std::to_string(riga) + ": " + testo);
         if (d.ogni_etichetta) testi.push_back({x_cella(d, k), testo, ""});
     }
     return y + kRigaSimboli + etichette_in_corsie(p, d, testi, y) + 6;
@@ -193,13 +198,16 @@ double traccia_rallentamenti(Pagina& p, const Dati& d, double y) {
             std::size_t e = k;
             while (e < d.dopo_cella && celle[e].tipo_cella != tipo::fine_rallentamento) ++e;
             const double x2 = x_cella(d, std::min(e, d.dopo_cella - 1));
-            p.rettangolo(x, y + 5, x2 - x, 6, riempi(colore::rallentamento),
+            p.rettangolo(x, y + 5, x2 - x, 6,
+                         riempi(colore::rallentamento) +
+                             d.s.contrassegni.di_cella(k, tipo::inizio_rallentamento),
                          "rallentamento a " + std::to_string(c.dato0) + " km/h, celle " +
                              std::to_string(k) + " ... " + std::to_string(e));
             velocita.push_back({x, std::to_string(c.dato0) + " km/h", ""});
         } else if (c.tipo_cella == tipo::avviso_rallentamento) {
             p.percorso(triangolo(x, y + 14, y + 2, 5),
-                       tratto(colore::rallentamento, 1.5) + " fill=\"#ffffff\"",
+                       tratto(colore::rallentamento, 1.5) + " fill=\"#ffffff\"" +
+                           d.s.contrassegni.di_cella(k, tipo::avviso_rallentamento),
                        "avviso di rallentamento, " + descrivi_cella(k, c));
         } else if (c.tipo_cella == tipo::prima_dell_avviso) {
             p.rettangolo(x - 2, y + 6, 4, 4, riempi(colore::rallentamento),
@@ -215,10 +223,13 @@ double traccia_marcatori(Pagina& p, const Dati& d, double y) {
     for (std::size_t k = d.prima_cella; k < d.dopo_cella; ++k) {
         const cella& c = celle[k];
         if (c.tipo_cella == tipo::marcatore) {
-            p.cerchio(x_cella(d, k), y + 8, 3.5, riempi(colore::marcatore),
+            p.cerchio(x_cella(d, k), y + 8, 3.5,
+                      riempi(colore::marcatore) + d.s.contrassegni.di_cella(k, tipo::marcatore),
                       "marcatore, " + descrivi_cella(k, c));
         } else if (c.tipo_cella == tipo::abbattimento_nullo) {
-            p.cerchio(x_cella(d, k), y + 8, 3.5, contorno(colore::marcatore, 1.5),
+            p.cerchio(x_cella(d, k), y + 8, 3.5,
+                      contorno(colore::marcatore, 1.5) +
+                          d.s.contrassegni.di_cella(k, tipo::abbattimento_nullo),
                       "abbattimento nullo, " + descrivi_cella(k, c));
         }
     }
