@@ -241,7 +241,7 @@ TEST(MemorizzaPercorso, SenzaCelleNessunFileCompilato) {
         std::int32_t j = 1;
         memorizza_percorso(f, j);
         SCOPED_TRACE(c.errore);
-        EXPECT_EQ(f.codice_errore, c.errore);
+        EXPECT_EQ(numero(f.codice_errore), c.errore);
         for (const char* nome : {"Brunavia_linea.dat", "Brunavia_706.sim", "Brunavia_706.dat"}) {
             EXPECT_EQ(prova::leggi_byte(cartella / nome), "vecchio") << nome;
         }
@@ -273,7 +273,7 @@ TEST(MemorizzaPercorso, LineaDa120KmSuDisco) {
     f.tabella[86].testo = f.numero_treno;
     StatoLinea stato;
     ASSERT_EQ(leggi_descrizione_linea(f, linea, stato), EsitoLinea::prosegui);
-    ASSERT_EQ(f.codice_errore, 0);
+    ASSERT_EQ(numero(f.codice_errore), 0);
     timbra_modello(f);
     scrivi_file_compilati(f, cartella.percorso());
 

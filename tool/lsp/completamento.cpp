@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formato/maiuscole.h"
 #include "io/cp1252.h"
 #include "tool/diagnostica/trappole.h"
 #include "tool/lsp/hover.h"
@@ -20,12 +21,6 @@ std::string campi_snippet(const FormaRiga& f, int primo) {
         s += ", ${" + std::to_string(primo + static_cast<int>(i)) + ":" +
              std::string(f.campi[i].nome) + "}";
     return s;
-}
-
-std::string minuscolo(std::string_view s) {
-    std::string r(s);
-    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return r;
 }
 
 // The keywords the section of line r takes, and whether the section names one kind.
