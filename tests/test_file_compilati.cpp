@@ -133,12 +133,14 @@ TEST(Timbri, ValoriRiservatiGiaOccupati) {
     struct Caso {
         void (*occupa)(Form1&);
         const char* prompt;
+        Errore numero;
     };
     const Caso casi[] = {
-        {[](Form1& f) { f.tabella[85].numero1 = 1; }, " Errore n. 1250"},
-        {[](Form1& f) { f.celle[1].dato0 = -1; }, " Errore n. 1250"},
-        {[](Form1& f) { f.tabella[85].codice = 7; }, " Errore n. 1251"},
-        {[](Form1& f) { f.celle[1].dato1 = 7; }, " Errore n. 1251"},
+        {[](Form1& f) { f.tabella[85].numero1 = 1; }, " Errore n. 1250", Errore::timbro_occupato},
+        {[](Form1& f) { f.celle[1].dato0 = -1; }, " Errore n. 1250", Errore::timbro_occupato},
+        {[](Form1& f) { f.tabella[85].codice = 7; }, " Errore n. 1251",
+         Errore::codici_gara_occupati},
+        {[](Form1& f) { f.celle[1].dato1 = 7; }, " Errore n. 1251", Errore::codici_gara_occupati},
     };
     for (const auto& c : casi) {
         Form1 f = modello_da_timbrare();
@@ -147,7 +149,9 @@ TEST(Timbri, ValoriRiservatiGiaOccupati) {
             timbra_modello(f);
             ADD_FAILURE() << "nessun errore per " << c.prompt;
         } catch (const Terminazione& t) {
+            // The prompt and the number the report carries agree.
             EXPECT_STREQ(t.what(), c.prompt);
+            EXPECT_EQ(t.numero(), c.numero) << c.prompt;
         }
     }
 }
