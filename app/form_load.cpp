@@ -47,7 +47,7 @@ int esegui(Form1& f, Schermo& schermo) {
     std::int32_t j = 1;
     memorizza_percorso(f, j);
     schermo.chiudi_attesa();
-    if (f.codice_errore != 0) {
+    if (f.codice_errore != Errore::nessuno) {
         schermo.mostra_testo(riga_errore_registrato(f) + "\n", true);
         return kUscitaErroreRegistrato;
     }

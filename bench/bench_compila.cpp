@@ -67,7 +67,7 @@ bool compila_descrizioni(Form1& f, const TestiDescrizioni& testi) {
     f.nome_scenario = "Brunavia";
     f.numero_treno = "706";
     DescrizioniInMemoria d(testi.linea, testi.treno);
-    return compila(f, 1, d) && f.codice_errore == 0;
+    return compila(f, 1, d) && f.codice_errore == Errore::nessuno;
 }
 
 std::vector<FileNuovo> file_compilati(const Form1& f) {

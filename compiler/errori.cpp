@@ -4,51 +4,63 @@ namespace brunavia {
 namespace {
 
 constexpr VoceErrore kSpiegazioni[] = {
-    {1, "lunghezza del percorso fuori dall'intervallo 0 ... 1000000"},
-    {2, "posizione o progressiva di un punto chilometrico non multipla di 50"},
-    {3, "prima posizione della ripetizione segnali non multipla di 50"},
-    {4, "seconda posizione della ripetizione segnali non multipla di 50"},
-    {5, "la riga della ripetizione segnali non indica ne' 4 ne' 9 codici"},
-    {6, "cartello indicatore su una cella occupata o senza riga libera in tabella"},
-    {7, "abbattimento su una cella occupata"},
-    {8, "posizione di stazione non multipla di 50"},
-    {9, "lunghezza di stazione non multipla di 100"},
-    {10, "troppe stazioni: nessuna riga libera in tabella"},
-    {11, "nessuna cella libera per il marcatore davanti a un segnale vicino a un avviso"},
-    {12, "nessuna cella libera per un marcatore di avvicinamento a un rallentamento"},
-    {13, "nessuna cella libera per un marcatore interno o di uscita di un rallentamento"},
-    {15, "posizione oltre le celle del percorso (lunghezza + 7000 m)"},
-    {16, "segnale su una cella occupata"},
-    {17, "cartello di avviso del rallentamento su una cella occupata"},
-    {18, "inizio del rallentamento su una cella occupata"},
-    {19, "fine del rallentamento su una cella occupata"},
-    {20, "una delle quattro celle prima dell'avviso del rallentamento e' occupata"},
-    {21, "indicatore di velocita' massima su una cella occupata"},
-    {22, "stazione a meno di 350 m dalla fine della precedente"},
-    {24, "fine della zona di stazione a 100 m o meno"},
-    {25,
+    {Errore::lunghezza_percorso, "lunghezza del percorso fuori dall'intervallo 0 ... 1000000"},
+    {Errore::progressiva_non_multipla_50,
+     "posizione o progressiva di un punto chilometrico non multipla di 50"},
+    {Errore::ripetizione_prima_posizione,
+     "prima posizione della ripetizione segnali non multipla di 50"},
+    {Errore::ripetizione_seconda_posizione,
+     "seconda posizione della ripetizione segnali non multipla di 50"},
+    {Errore::ripetizione_codici, "la riga della ripetizione segnali non indica ne' 4 ne' 9 codici"},
+    {Errore::cartello_occupato,
+     "cartello indicatore su una cella occupata o senza riga libera in tabella"},
+    {Errore::abbattimento_occupato, "abbattimento su una cella occupata"},
+    {Errore::stazione_non_multipla_50, "posizione di stazione non multipla di 50"},
+    {Errore::lunghezza_non_multipla_100, "lunghezza di stazione non multipla di 100"},
+    {Errore::troppe_stazioni, "troppe stazioni: nessuna riga libera in tabella"},
+    {Errore::marcatore_segnale,
+     "nessuna cella libera per il marcatore davanti a un segnale vicino a un avviso"},
+    {Errore::marcatore_avvicinamento,
+     "nessuna cella libera per un marcatore di avvicinamento a un rallentamento"},
+    {Errore::marcatore_interno,
+     "nessuna cella libera per un marcatore interno o di uscita di un rallentamento"},
+    {Errore::fuori_celle, "posizione oltre le celle del percorso (lunghezza + 7000 m)"},
+    {Errore::segnale_occupato, "segnale su una cella occupata"},
+    {Errore::avviso_occupato, "cartello di avviso del rallentamento su una cella occupata"},
+    {Errore::inizio_occupato, "inizio del rallentamento su una cella occupata"},
+    {Errore::fine_occupata, "fine del rallentamento su una cella occupata"},
+    {Errore::prima_dell_avviso_occupata,
+     "una delle quattro celle prima dell'avviso del rallentamento e' occupata"},
+    {Errore::indicatore_occupato, "indicatore di velocita' massima su una cella occupata"},
+    {Errore::stazioni_vicine, "stazione a meno di 350 m dalla fine della precedente"},
+    {Errore::fine_zona_troppo_vicina, "fine della zona di stazione a 100 m o meno"},
+    {Errore::lettura,
      "errore di lettura di una descrizione: file del treno mancante, numero non valido, "
      "fuori intervallo o lettura oltre la fine"},
-    {101, "file di descrizione della linea non trovato"},
-    {102, "manca la sezione [generale] nel file della linea"},
-    {103, "curva senza classe o tracciato oltre 1000000 punti"},
-    {1250, "valori riservati al timbro gia' occupati"},
-    {1251, "valori riservati ai codici di gara gia' occupati"},
+    {Errore::linea_mancante, "file di descrizione della linea non trovato"},
+    {Errore::senza_generale, "manca la sezione [generale] nel file della linea"},
+    {Errore::curva_o_geometria, "curva senza classe o tracciato oltre 1000000 punti"},
+    {Errore::timbro_occupato, "valori riservati al timbro gia' occupati"},
+    {Errore::codici_gara_occupati, "valori riservati ai codici di gara gia' occupati"},
 };
 
 }  // namespace
 
-void errore(Form1& f, const std::string& a) {
+Terminazione::Terminazione(Errore numero)
+    : std::runtime_error(" Errore n. " + std::to_string(brunavia::numero(numero))),
+      numero_(numero) {}
+
+void errore(Form1& f, Errore e) {
     f.risposta = 1;  // the only button, OK
-    throw Terminazione(" Errore n. " + a);
+    throw Terminazione(e);
 }
 
 std::span<const VoceErrore> tabella_errori() {
     return kSpiegazioni;
 }
 
-std::string_view spiegazione_errore(std::int32_t codice) {
-    if (codice == 0) return "nessun errore";
+std::string_view spiegazione_errore(Errore codice) {
+    if (codice == Errore::nessuno) return "nessun errore";
     for (const auto& [numero, testo] : kSpiegazioni) {
         if (numero == codice) return testo;
     }
@@ -56,7 +68,7 @@ std::string_view spiegazione_errore(std::int32_t codice) {
 }
 
 std::string riga_errore_registrato(const Form1& f) {
-    return "Errore n. " + std::to_string(f.codice_errore) + ", posizione " +
+    return "Errore n. " + std::to_string(numero(f.codice_errore)) + ", posizione " +
            std::to_string(f.posizione_errore) + " - " +
            std::string(spiegazione_errore(f.codice_errore));
 }

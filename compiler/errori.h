@@ -7,23 +7,29 @@
 #include <string_view>
 
 #include "compiler/modello.h"
+#include "compiler/numeri_errore.h"
 
 namespace brunavia {
 
-// The run was stopped by the error report: carries the prompt shown to the user.
+// The run was stopped by the error report: carries the error's number and the prompt shown to
+// the user (" Errore n. " and the number).
 class Terminazione : public std::runtime_error {
 public:
-    explicit Terminazione(const std::string& prompt) : std::runtime_error(prompt) {}
+    explicit Terminazione(Errore numero);
+    Errore numero() const { return numero_; }
+
+private:
+    Errore numero_;
 };
 
 // The error report: shows " Errore n. " and the number and ends the program. Here it stores
 // the OK answer in `risposta` and throws Terminazione, which the run sequence turns into the
 // console line and the end of the program.
-[[noreturn]] void errore(Form1& f, const std::string& a);
+[[noreturn]] void errore(Form1& f, Errore e);
 
 // An error number and its short explanation, in Italian.
 struct VoceErrore {
-    std::int32_t codice;
+    Errore codice;
     std::string_view spiegazione;
 };
 
@@ -32,7 +38,7 @@ struct VoceErrore {
 std::span<const VoceErrore> tabella_errori();
 
 // The explanation of an error number ("errore sconosciuto" for a number not in the table).
-std::string_view spiegazione_errore(std::int32_t codice);
+std::string_view spiegazione_errore(Errore codice);
 
 // The line that reports a recorded compile error: "Errore n. N, posizione P - explanation".
 std::string riga_errore_registrato(const Form1& f);

@@ -99,10 +99,10 @@ void timbra_modello(Form1& f) {
     if (f.celle.size() <= kCellaTimbro) throw std::logic_error("celle non dimensionate");
     voce& scenario = f.tabella[riga_tabella::scenario];
     cella& timbro = f.celle[kCellaTimbro];
-    if (scenario.numero1 != 0 || timbro.dato0 != 0) errore(f, "1250");
+    if (scenario.numero1 != 0 || timbro.dato0 != 0) errore(f, Errore::timbro_occupato);
     scenario.numero1 = kTimbroTabella;
     timbro.dato0 = kTimbroCelle;
-    if (scenario.codice != 0 || timbro.dato1 != 0) errore(f, "1251");
+    if (scenario.codice != 0 || timbro.dato1 != 0) errore(f, Errore::codici_gara_occupati);
     scenario.codice = codice_gara_st(f);
     timbro.dato1 = codice_gara_og(f);
 }

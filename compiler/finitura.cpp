@@ -26,10 +26,6 @@ constexpr std::int32_t kPassoInterni = 8;
 // Cells after the slowdown's end searched for the signal that gets the exit marker.
 constexpr std::int32_t kSguardoUscita = 12;
 
-constexpr std::int32_t kErroreSegnale = 11;
-constexpr std::int32_t kErroreAvvicinamento = 12;
-constexpr std::int32_t kErroreInterno = 13;
-
 // Position in metres of a cell (at most 20141 cells, far inside 32 bits).
 std::int32_t metri(std::int32_t k) {
     return k * 50;
@@ -64,7 +60,7 @@ void marca_davanti_al_segnale(Form1& f, std::int32_t s) {
     } else if (di_tipo(f, s - 2, tipo::marcatore)) {
         abbassa_marcatore(f, s - 2);
     } else {
-        f.registra_errore(kErroreSegnale, metri(s));
+        f.registra_errore(Errore::marcatore_segnale, metri(s));
     }
 }
 
@@ -86,7 +82,7 @@ void finestre_avvicinamento(Form1& f, std::int32_t n) {
             marcata = true;
             break;
         }
-        if (!marcata) f.registra_errore(kErroreAvvicinamento, metri(n));
+        if (!marcata) f.registra_errore(Errore::marcatore_avvicinamento, metri(n));
     }
 }
 
@@ -104,7 +100,7 @@ void marcatore_interno(Form1& f, std::int32_t k) {
         marca(f, k + 1);
         f.contatore = -1;
     } else {
-        f.registra_errore(kErroreInterno, metri(k));
+        f.registra_errore(Errore::marcatore_interno, metri(k));
     }
 }
 
@@ -142,7 +138,7 @@ void marcatore_uscita(Form1& f, std::int32_t k) {
         } else if (libera(f, j - 2)) {
             marca(f, j - 2);
         } else {
-            f.registra_errore(kErroreInterno, metri(k));
+            f.registra_errore(Errore::marcatore_interno, metri(k));
         }
         return;
     }

@@ -7,10 +7,6 @@
 namespace brunavia {
 namespace {
 
-char minuscola(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool spazio(char c) {
     return c == ' ' || c == '\t';
 }
@@ -138,16 +134,6 @@ void LettoreCampi::salta_resto_della_riga() {
 std::string fuori_intervallo(std::string_view valore, std::int64_t minimo, std::int64_t massimo) {
     return "il valore " + std::string(valore) + " esce dall'intervallo " + std::to_string(minimo) +
            " ... " + std::to_string(massimo) + " del suo campo";
-}
-
-bool contiene(std::string_view campo, std::string_view chiave) {
-    return campo.find(chiave) != std::string_view::npos;
-}
-
-bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave) {
-    const auto uguali = [](char a, char b) { return minuscola(a) == minuscola(b); };
-    return std::search(campo.begin(), campo.end(), chiave.begin(), chiave.end(), uguali) !=
-           campo.end();
 }
 
 }  // namespace brunavia

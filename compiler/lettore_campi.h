@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "formato/maiuscole.h"
+
 namespace brunavia {
 
 class OsservatoreLettura;
@@ -82,11 +84,5 @@ private:
 
 // The reason of a value that leaves the range of its target, for error 25.
 std::string fuori_intervallo(std::string_view valore, std::int64_t minimo, std::int64_t massimo);
-
-// Keyword tests on a field read from a description file: `chiave` occurs anywhere in `campo`.
-// The first test is exact; the second folds the letters A to Z only, so other bytes of the
-// Windows-1252 text must match as they are.
-bool contiene(std::string_view campo, std::string_view chiave);
-bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave);
 
 }  // namespace brunavia

@@ -13,14 +13,6 @@
 namespace brunavia {
 namespace {
 
-// Error numbers of the line reading.
-constexpr std::int32_t kErroreLunghezza = 1;
-constexpr std::int32_t kErroreRipetizione1 = 3;
-constexpr std::int32_t kErroreRipetizione2 = 4;
-constexpr std::int32_t kErroreCodiciRipetizione = 5;
-constexpr std::int32_t kErroreSenzaGenerale = 102;
-
-constexpr std::int32_t kLunghezzaMassima = 1'000'000;
 constexpr std::int32_t kPassoRipetizione = 50;
 constexpr int kSeparatoriGenerale = 10;
 constexpr int kSeparatoriCaratteristiche = 2;
@@ -118,7 +110,7 @@ bool dimensiona_percorso(Lettura& l) {
     riga_di(l.f, riga_tabella::percorso).valore2 = lunghezza;
     if (lunghezza < 0 || lunghezza > kLunghezzaMassima) {
         l.segna(campo);
-        l.f.registra_errore(kErroreLunghezza);
+        l.f.registra_errore(Errore::lunghezza_percorso);
         return false;
     }
     const std::int32_t ultimo_punto = lunghezza + kMargineMetri;
@@ -154,17 +146,17 @@ bool leggi_ripetizione(Lettura& l, std::string_view chiave) {
     const PosizioneCampo seconda = l.campi.ultimo_campo();
     if (v.valore1 % kPassoRipetizione != 0) {
         l.segna(prima);
-        l.f.registra_errore(kErroreRipetizione1);
+        l.f.registra_errore(Errore::ripetizione_prima_posizione);
         return false;
     }
     if (v.valore2 % kPassoRipetizione != 0) {
         l.segna(seconda);
-        l.f.registra_errore(kErroreRipetizione2);
+        l.f.registra_errore(Errore::ripetizione_seconda_posizione);
         return false;
     }
     const auto codice = codice_ripetizione(chiave);
     if (!codice) {
-        l.f.registra_errore(kErroreCodiciRipetizione);
+        l.f.registra_errore(Errore::ripetizione_codici);
         return false;
     }
     v.valore3 = v.valore2 == 0 ? 0 : *codice;
@@ -216,7 +208,7 @@ bool cerca_generale(Lettura& l) {
         l.leggi_riga();
         if (l.finito()) {
             l.segna({});  // an error of the whole file
-            l.f.registra_errore(kErroreSenzaGenerale);
+            l.f.registra_errore(Errore::senza_generale);
             return false;
         }
     } while (!contiene_senza_maiuscole(l.f.riga, "[generale]"));
@@ -266,7 +258,7 @@ bool oltre_le_celle(const Form1& f, std::int32_t posizione) {
 
 Passo fuori_celle(Lettura& l, const Numero& posizione) {
     l.segna(posizione.campo);
-    l.f.registra_errore(errore_linea::fuori_celle, posizione.valore);
+    l.f.registra_errore(Errore::fuori_celle, posizione.valore);
     return Passo::esci;
 }
 

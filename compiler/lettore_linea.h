@@ -6,17 +6,14 @@
 #include <string_view>
 
 #include "compiler/modello.h"
+#include "formato/posa.h"
 
 namespace brunavia {
-
-// The model runs this far beyond the line's end: the cells and the plan of a line of length L
-// reach L + kMargineMetri metres.
-inline constexpr std::int32_t kMargineMetri = 7000;
 
 // The cells of a line of `lunghezza` metres, as its length row sizes them.
 inline std::size_t celle_di_linea(std::int64_t lunghezza) {
     return static_cast<std::size_t>(
-               std::nearbyint(static_cast<double>(lunghezza + kMargineMetri) / 50.0)) +
+               std::nearbyint(static_cast<double>(lunghezza + kMargineMetri) / kMetriCella)) +
            1;
 }
 

@@ -39,22 +39,9 @@ struct Numero {
     PosizioneCampo campo;
 };
 
-constexpr std::int32_t kErroreProgressive = 2;
 constexpr double kMarginePosizione = 100.0;
 constexpr double kMargineStazione = 800.0;
 constexpr std::int32_t kPassoProgressive = 50;
-
-std::string minuscolo(std::string_view testo) {
-    std::string r(testo);
-    std::transform(r.begin(), r.end(), r.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return r;
-}
-
-bool contiene(std::string_view testo, std::string_view parola) {
-    return testo.find(parola) != std::string_view::npos;
-}
 
 std::int32_t numero32(StatoTreno& s) {
     return s.campi.leggi_numero<std::int32_t>();
@@ -78,28 +65,28 @@ bool oltre_le_celle(const Form1& f, std::int32_t posizione, double margine) {
 // Error 15 points at the position field.
 Esito fine_oltre_le_celle(Form1& f, const Numero& posizione) {
     segna(f, posizione.campo);
-    f.registra_errore(errore_treno::fuori_dalle_celle, posizione.valore);
+    f.registra_errore(Errore::fuori_celle, posizione.valore);
     return Esito::fine;
 }
 
 // A refused row: the error points at `campo`, the field that caused it.
-Esito ferma(Form1& f, std::int32_t codice, std::int32_t posizione, PosizioneCampo campo) {
+Esito ferma(Form1& f, Errore codice, std::int32_t posizione, PosizioneCampo campo) {
     segna(f, campo);
     f.registra_errore(codice, posizione);
     return Esito::ferma;
 }
-Esito ferma(Form1& f, std::int32_t codice, const Numero& posizione) {
+Esito ferma(Form1& f, Errore codice, const Numero& posizione) {
     return ferma(f, codice, posizione.valore, posizione.campo);
 }
 // A refused row whose error records no position.
-Esito ferma_senza_posizione(Form1& f, std::int32_t codice, PosizioneCampo campo) {
+Esito ferma_senza_posizione(Form1& f, Errore codice, PosizioneCampo campo) {
     segna(f, campo);
     f.registra_errore(codice);
     return Esito::ferma;
 }
 // A station that finds no table row: the error points at the station's keyword, where the
 // location still is.
-Esito ferma_alla_parola(Form1& f, std::int32_t codice) {
+Esito ferma_alla_parola(Form1& f, Errore codice) {
     f.registra_errore(codice);
     return Esito::ferma;
 }
@@ -236,7 +223,7 @@ Esito leggi_segnale(Form1& f, StatoTreno& s) {
     if (oltre_le_celle(f, posizione.valore, kMarginePosizione)) {
         return fine_oltre_le_celle(f, posizione);
     }
-    const std::int32_t esito = memo_segnale(f, posizione.valore, r);
+    const Errore esito = memo_segnale(f, posizione.valore, r);
     return esito == kPosato ? Esito::prosegui : ferma(f, esito, posizione);
 }
 
@@ -245,7 +232,7 @@ Esito leggi_rallentamento(Form1& f, StatoTreno& s) {
     RigaRallentamento r;
     for (std::int32_t* campo : {&r.v, &r.l, &r.f_tt, &r.f_ta, &r.d_v}) *campo = numero32(s);
     if (oltre_le_celle(f, x.valore, kMarginePosizione)) return fine_oltre_le_celle(f, x);
-    const std::int32_t esito = memo_rallentamento(f, x.valore, r);
+    const Errore esito = memo_rallentamento(f, x.valore, r);
     return esito == kPosato ? Esito::prosegui : ferma(f, esito, x);
 }
 
@@ -255,7 +242,7 @@ Esito leggi_abbattimento(Form1& f, StatoTreno& s) {
     if (oltre_le_celle(f, posizione.valore, kMarginePosizione)) {
         return fine_oltre_le_celle(f, posizione);
     }
-    const std::int32_t esito = memo_abbattimento(f, posizione.valore, valore);
+    const Errore esito = memo_abbattimento(f, posizione.valore, valore);
     return esito == kPosato ? Esito::prosegui : ferma(f, esito, posizione);
 }
 
@@ -318,33 +305,33 @@ bool riga_stazione_libera(const StatoTreno& s) {
 // Marks, spacing from the previous station and the next free row, once the row is stored.
 // The station's errors point at its position field (`campo`).
 Esito chiudi_stazione(Form1& f, StatoTreno& s, const voce& v, PosizioneCampo campo) {
-    const std::int32_t segni = segna_stazione(f, s.stazione, v);
-    if (segni == errore_treno::fine_zona_troppo_vicina) {
+    const Errore segni = segna_stazione(f, s.stazione, v);
+    if (segni == Errore::fine_zona_troppo_vicina) {
         return ferma_senza_posizione(f, segni, campo);
     }
     if (segni != kPosato) return ferma(f, segni, v.valore3, campo);
     if (s.stazione > 1 && static_cast<std::int64_t>(v.valore1) - 350 <
                               f.tabella[static_cast<std::size_t>(s.stazione - 1)].valore2) {
-        return ferma(f, errore_treno::stazioni_vicine, v.valore3, campo);
+        return ferma(f, Errore::stazioni_vicine, v.valore3, campo);
     }
     ++s.stazione;
     if (s.stazione >= s.limite_cartelli) {
-        return ferma_alla_parola(f, errore_treno::troppe_stazioni);
+        return ferma_alla_parola(f, Errore::troppe_stazioni);
     }
     return Esito::prosegui;
 }
 
 Esito leggi_stazione(Form1& f, StatoTreno& s) {
-    if (!riga_stazione_libera(s)) return ferma_alla_parola(f, errore_treno::troppe_stazioni);
+    if (!riga_stazione_libera(s)) return ferma_alla_parola(f, Errore::troppe_stazioni);
     voce& v = f.tabella[static_cast<std::size_t>(s.stazione)];
     const Numero posizione = numero_segnato(s);
     v.valore3 = posizione.valore;
     if (oltre_le_celle(f, v.valore3, kMargineStazione)) return fine_oltre_le_celle(f, posizione);
-    if (v.valore3 % 50 != 0) return ferma(f, errore_treno::stazione_non_multipla_50, posizione);
+    if (v.valore3 % 50 != 0) return ferma(f, Errore::stazione_non_multipla_50, posizione);
     v.segno = numero8(s);
     const Numero lunghezza = numero_segnato(s);
     if (lunghezza.valore % 100 != 0) {
-        return ferma(f, errore_treno::lunghezza_non_multipla_100, v.valore3, lunghezza.campo);
+        return ferma(f, Errore::lunghezza_non_multipla_100, v.valore3, lunghezza.campo);
     }
     leggi_dati_stazione(f, s, v);
     calcola_zona(v, lunghezza.valore);
@@ -470,7 +457,7 @@ void passo_finale(Form1& f, StatoTreno& s) {
             const auto& campi = f.campi_progressive[r - riga_tabella::progressiva_1];
             const bool posizione = v.valore1 % kPassoProgressive != 0;
             f.segna_luogo(FileDescrizione::linea, campi[posizione ? 0 : 1]);
-            f.registra_errore(kErroreProgressive);
+            f.registra_errore(Errore::progressiva_non_multipla_50);
         }
     }
     f.luogo = {};

@@ -16,9 +16,6 @@
 namespace brunavia {
 namespace {
 
-constexpr std::int32_t kErroreFileMancante = 101;
-constexpr std::int32_t kErroreLettura = 25;
-
 std::optional<std::string> leggi_file(const std::filesystem::path& percorso) {
     std::error_code ec;
     if (!std::filesystem::exists(percorso, ec)) return std::nullopt;
@@ -40,7 +37,7 @@ void elimina_file(const std::filesystem::path& percorso) {
 void fallimento_di_lettura(Form1& f, Descrizioni& d, const ErroreLettura& e) {
     d.elimina_linea();
     d.elimina_treno();
-    f.registra_errore(kErroreLettura);
+    f.registra_errore(Errore::lettura);
     f.errori_registrati.back().motivo = e.what();
 }
 
@@ -84,7 +81,7 @@ void memorizza_dati(Form1& f, Descrizioni& d) {
     f.segna_luogo(FileDescrizione::linea, {});
     const auto& linea = d.linea();
     if (!linea) {
-        f.registra_errore(kErroreFileMancante);
+        f.registra_errore(Errore::linea_mancante);
         return;
     }
     StatoLinea stato;
@@ -99,7 +96,7 @@ void memorizza_dati(Form1& f, Descrizioni& d) {
 
 bool compila(Form1& f, std::int32_t flag, Descrizioni& d) {
     f.flag_linea = flag;
-    f.codice_errore = 0;
+    f.codice_errore = Errore::nessuno;
     f.posizione_errore = 0;
     f.errori_registrati.clear();
     f.campi_progressive = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/lettore_campi.h"
+#include "compiler/numeri_errore.h"
 #include "io/nomi_file.h"
 
 namespace brunavia {
@@ -115,7 +116,7 @@ struct LuogoErrore {
 // One error as the compile recorded it: number, position in metres (none for the errors
 // that record none) and where it lies in the descriptions.
 struct ErroreRegistrato {
-    std::int32_t codice = 0;
+    Errore codice = Errore::nessuno;
     std::optional<std::int32_t> posizione;
     LuogoErrore luogo;
     std::string motivo;  // a read failure (25): what was wrong at that field
@@ -129,7 +130,7 @@ class OsservatoreLettura;
 struct Form1 : LuogoFile {
     std::string riga;  // the field last read from a description file
     std::int32_t flag_linea = 0;
-    std::int32_t codice_errore = 0;
+    Errore codice_errore = Errore::nessuno;
     std::int32_t posizione_errore = 0;
     std::int32_t risposta = 0;
     std::int32_t indice = 0;
@@ -156,12 +157,12 @@ struct Form1 : LuogoFile {
     bool celle_dimensionate() const { return !celle.empty(); }
     std::int32_t ultima_cella() const { return static_cast<std::int32_t>(celle.size()) - 1; }
 
-    void registra_errore(std::int32_t codice, std::int32_t posizione) {
+    void registra_errore(Errore codice, std::int32_t posizione) {
         codice_errore = codice;
         posizione_errore = posizione;
         errori_registrati.push_back({codice, posizione, luogo, {}});
     }
-    void registra_errore(std::int32_t codice) {
+    void registra_errore(Errore codice) {
         codice_errore = codice;
         errori_registrati.push_back({codice, std::nullopt, luogo, {}});
     }
@@ -173,7 +174,7 @@ struct Form1 : LuogoFile {
 // not fit where it is stored has no field and keeps the location), with what was wrong.
 inline void registra_fallimento(Form1& f, FileDescrizione file, const ErroreLettura& e) {
     if (e.dove().riga != 0) f.segna_luogo(file, e.dove());
-    f.registra_errore(25);
+    f.registra_errore(Errore::lettura);
     f.errori_registrati.back().motivo = e.what();
 }
 

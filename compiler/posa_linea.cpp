@@ -7,22 +7,10 @@
 #include "compiler/lettore_campi.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
+#include "formato/posa.h"
 
 namespace brunavia {
 namespace {
-
-// Curvature per metre of the curve classes 1 to 6 (radius 10000, 5000, 2500, 1000, 500 and
-// about 333 metres).
-constexpr std::array<double, 6> kCurvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-constexpr std::array<std::string_view, 6> kCifreClasse = {"1", "2", "3", "4", "5", "6"};
-// The plan computes no point beyond this index inside a curve row.
-constexpr std::int64_t kLimiteGeometria = 1'000'000;
-
-constexpr std::int32_t kGradoLivello = 100;  // gradient attribute of a level cell
-constexpr std::int32_t kMarcaturaMontagna = 10;
-constexpr std::int32_t kDistanzaMontagneUnite = 150;
-constexpr std::uint8_t kTipoMontagneUnite = 3;
-constexpr std::int64_t kPassoMarcatori = 4;
 
 // Gradient + 100, of which the cell keeps the low eight bits.
 std::uint8_t attributo_pendenza(std::int32_t pendenza) {
@@ -167,7 +155,7 @@ EsitoPosa memo_curva(Form1& f, StatoLinea& s, std::string_view chiave, std::int3
     if (!f.tracciato.esiste()) return EsitoPosa::posata;  // a compile without the plan
     const auto k = curvatura(chiave);
     if (!k) {
-        f.registra_errore(errore_linea::curva_o_geometria);
+        f.registra_errore(Errore::curva_o_geometria);
         return EsitoPosa::rifiutata;
     }
     const std::int64_t fine = std::int64_t{inizio} + lunghezza;
@@ -176,7 +164,7 @@ EsitoPosa memo_curva(Form1& f, StatoLinea& s, std::string_view chiave, std::int3
     }
     if (!prosegui_dritto(f.tracciato, s.indice_geometria, inizio, kLimiteGeometria) ||
         !prosegui_in_curva(f.tracciato, s.indice_geometria, fine, *k)) {
-        f.registra_errore(errore_linea::curva_o_geometria);
+        f.registra_errore(Errore::curva_o_geometria);
         return EsitoPosa::rifiutata;
     }
     return EsitoPosa::posata;
@@ -226,7 +214,7 @@ EsitoPosa memo_indicatori_v_max(Form1& f, const IndicatoriVMax& r) {
     cella& c = f.celle[*k];
     if (!cella_libera(c)) {
         osserva_rifiuto(f, *k);
-        f.registra_errore(errore_linea::indicatore_occupato, r.posizione);
+        f.registra_errore(Errore::indicatore_occupato, r.posizione);
         return EsitoPosa::rifiutata;
     }
     const std::int16_t dato0 = codice_velocita(r.vas, r.vad);
@@ -251,7 +239,7 @@ EsitoPosa memo_cartello_indicatore(Form1& f, StatoLinea& s, std::int32_t posizio
     // Slots count down from 80 and share the table with the stations from row 1 up.
     if (s.slot_cartello < 1 || !cella_libera(c)) {
         if (!cella_libera(c)) osserva_rifiuto(f, *k);
-        f.registra_errore(errore_linea::cartello_occupato, posizione);
+        f.registra_errore(Errore::cartello_occupato, posizione);
         return EsitoPosa::rifiutata;
     }
     memorizza_in<std::uint16_t>(

@@ -19,14 +19,6 @@ enum class EsitoPosa {
     rifiutata,
 };
 
-// Error numbers of the line placement rules.
-namespace errore_linea {
-inline constexpr std::int32_t fuori_celle = 15;
-inline constexpr std::int32_t cartello_occupato = 6;
-inline constexpr std::int32_t indicatore_occupato = 21;
-inline constexpr std::int32_t curva_o_geometria = 103;
-}  // namespace errore_linea
-
 // Gradient row: from the cursor up to the cell before round(posizione / 50), every cell gets
 // the previous gradient + 100 (at least one cell once k > 0); `pendenza` then holds onwards.
 EsitoPosa memo_pendenza(Form1& f, StatoLinea& s, std::int32_t posizione, std::int32_t pendenza);

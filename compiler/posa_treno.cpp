@@ -50,12 +50,12 @@ bool libera_a(const Form1& f, std::int64_t k) {
 }
 
 // The four cells just before the warning board, type 5 with 1 ... 4 counted backwards.
-std::int32_t segna_prima_dell_avviso(Form1& f, std::int32_t x, std::int32_t d_v) {
+Errore segna_prima_dell_avviso(Form1& f, std::int32_t x, std::int32_t d_v) {
     const std::int64_t j = cella_di(x - kDistanzaAvviso);
     for (std::int64_t n = 0; n < 4; ++n) {
         if (!dentro_le_celle(f, j - n) || !libera_a(f, j - n)) {
             if (dentro_le_celle(f, j - n)) osserva_rifiuto(f, j - n);
-            return errore_treno::prima_dell_avviso_occupata;
+            return Errore::prima_dell_avviso_occupata;
         }
     }
     for (std::int64_t n = 0; n < 4; ++n) {
@@ -76,15 +76,15 @@ struct CelleRallentamento {
     std::int64_t fine = 0;
 };
 
-std::int32_t verifica_rallentamento(const Form1& f, const CelleRallentamento& c) {
+Errore verifica_rallentamento(const Form1& f, const CelleRallentamento& c) {
     if ((c.con_avviso && !dentro_le_celle(f, c.avviso)) || !dentro_le_celle(f, c.inizio) ||
         !dentro_le_celle(f, c.fine)) {
-        return errore_treno::fuori_dalle_celle;
+        return Errore::fuori_celle;
     }
-    const std::pair<std::int64_t, std::int32_t> controlli[] = {
-        {c.con_avviso ? c.avviso : -1, errore_treno::avviso_occupato},
-        {c.inizio, errore_treno::inizio_occupato},
-        {c.fine, errore_treno::fine_occupata},
+    const std::pair<std::int64_t, Errore> controlli[] = {
+        {c.con_avviso ? c.avviso : -1, Errore::avviso_occupato},
+        {c.inizio, Errore::inizio_occupato},
+        {c.fine, Errore::fine_occupata},
     };
     for (const auto& [k, errore] : controlli) {
         if (k < 0 || libera_a(f, k)) continue;
@@ -122,12 +122,12 @@ void scrivi_rallentamento(Form1& f, const CelleRallentamento& c, const RigaRalle
 
 }  // namespace
 
-std::int32_t memo_segnale(Form1& f, std::int32_t posizione, RigaSegnale& s) {
+Errore memo_segnale(Form1& f, std::int32_t posizione, RigaSegnale& s) {
     const std::int64_t i = cella_dopo(posizione);
-    if (!dentro_le_celle(f, i)) return errore_treno::fuori_dalle_celle;
+    if (!dentro_le_celle(f, i)) return Errore::fuori_celle;
     if (!libera_a(f, i)) {
         osserva_rifiuto(f, i);
-        return errore_treno::segnale_occupato;
+        return Errore::segnale_occupato;
     }
     const std::int16_t dato3 =
         in_bit<std::int16_t>(f, "rapp x 10 + sx x 3 + dx",
@@ -148,24 +148,24 @@ std::int32_t memo_segnale(Form1& f, std::int32_t posizione, RigaSegnale& s) {
     return kPosato;
 }
 
-std::int32_t memo_rallentamento(Form1& f, std::int32_t x, const RigaRallentamento& r) {
+Errore memo_rallentamento(Form1& f, std::int32_t x, const RigaRallentamento& r) {
     CelleRallentamento c;
     c.con_avviso = x > kInizioConAvviso;
     c.avviso = cella_dopo(x - kDistanzaAvviso);
     c.inizio = cella_dopo(x);
     c.fine = cella_dopo(somma32(x, r.l));
-    if (const std::int32_t esito = verifica_rallentamento(f, c); esito != kPosato) return esito;
+    if (const Errore esito = verifica_rallentamento(f, c); esito != kPosato) return esito;
     scrivi_rallentamento(f, c, r);
     if (c.con_avviso && r.f_ta != 0) return segna_prima_dell_avviso(f, x, r.d_v);
     return kPosato;
 }
 
-std::int32_t memo_abbattimento(Form1& f, std::int32_t posizione, std::int32_t valore) {
+Errore memo_abbattimento(Form1& f, std::int32_t posizione, std::int32_t valore) {
     const std::int64_t k = cella_di(posizione);
-    if (!dentro_le_celle(f, k)) return errore_treno::fuori_dalle_celle;
+    if (!dentro_le_celle(f, k)) return Errore::fuori_celle;
     if (!libera_a(f, k)) {
         osserva_rifiuto(f, k);
-        return errore_treno::abbattimento_occupato;
+        return Errore::abbattimento_occupato;
     }
     cella& c = cella_a(f, k);
     if (valore > 0) {
@@ -178,12 +178,12 @@ std::int32_t memo_abbattimento(Form1& f, std::int32_t posizione, std::int32_t va
     return kPosato;
 }
 
-std::int32_t segna_stazione(Form1& f, std::int32_t numero, const voce& stazione) {
+Errore segna_stazione(Form1& f, std::int32_t numero, const voce& stazione) {
     if (stazione.segno >= kPrimoCodiceSenzaSegni) return kPosato;
     const double fine = stazione.valore2 / 50.0;
-    if (fine - 1.0 <= 1.0) return errore_treno::fine_zona_troppo_vicina;
+    if (fine - 1.0 <= 1.0) return Errore::fine_zona_troppo_vicina;
     const std::int64_t ultima = arrotonda_pari(fine - 1.0);
-    if (!dentro_le_celle(f, ultima)) return errore_treno::fuori_dalle_celle;
+    if (!dentro_le_celle(f, ultima)) return Errore::fuori_celle;
     if (stazione.segno != 5 && stazione.segno != 6) {
         for (int n = 1; n <= 4; ++n) {
             if (fine - n - 1.0 <= 1.0) continue;

@@ -43,8 +43,8 @@ std::string esito_compilazione(const std::string& linea, const std::string& tren
         r += t.what();
     }
     for (const ErroreRegistrato& e : f.errori_registrati) {
-        r += std::to_string(e.codice) + "," + std::to_string(e.posizione.value_or(-1)) + "," +
-             std::to_string(e.luogo.campo.riga) + ";";
+        r += std::to_string(numero(e.codice)) + "," + std::to_string(e.posizione.value_or(-1)) +
+             "," + std::to_string(e.luogo.campo.riga) + ";";
     }
     if (f.celle_dimensionate()) r += serializza_tabella(f) + serializza_celle(f);
     return r;
@@ -57,9 +57,7 @@ std::vector<ErroreRegistrato> errori_compilati(const std::string& linea, const s
         compila(f, 1, d);
     } catch (const Terminazione& t) {
         // The error report ended the compile: its number, without a position.
-        const std::string prompt = t.what();
-        f.errori_registrati.push_back(
-            {std::stoi(prompt.substr(prompt.find_last_of(' ') + 1)), std::nullopt, {}, {}});
+        f.errori_registrati.push_back({t.numero(), std::nullopt, {}, {}});
     }
     return f.errori_registrati;
 }
@@ -71,7 +69,7 @@ std::optional<strumento::Compilati> compila_testi(const std::string& linea,
     f.nome_scenario = nomi.scenario;
     f.numero_treno = nomi.treno;
     DescrizioniInMemoria d(linea, treno);
-    if (!compila(f, flag, d) || f.codice_errore != 0) return std::nullopt;
+    if (!compila(f, flag, d) || f.codice_errore != Errore::nessuno) return std::nullopt;
     std::optional<std::string> piano;
     if (flag != 0) piano = serializza_tracciato(f.tracciato);
     return strumento::compilati_da_byte(serializza_celle(f), serializza_tabella(f), piano);

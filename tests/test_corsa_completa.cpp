@@ -70,7 +70,7 @@ TEST(CorsaCompleta, LasciaSeiFileSenzaErroriEIFileCompilatiDelModello) {
 
 TEST(CorsaCompleta, IlModelloPortaTrenoSegnaliEStazioni) {
     const Form1& f = scenario_compilato();
-    ASSERT_EQ(f.codice_errore, 0) << f.posizione_errore;
+    ASSERT_EQ(numero(f.codice_errore), 0) << f.posizione_errore;
     ASSERT_EQ(f.celle.size(), 2541u);
     const std::size_t n = f.celle.size() - 1;
 

@@ -133,12 +133,14 @@ TEST(Timbri, ValoriRiservatiGiaOccupati) {
     struct Caso {
         void (*occupa)(Form1&);
         const char* prompt;
+        Errore numero;
     };
     const Caso casi[] = {
-        {[](Form1& f) { f.tabella[85].numero1 = 1; }, " Errore n. 1250"},
-        {[](Form1& f) { f.celle[1].dato0 = -1; }, " Errore n. 1250"},
-        {[](Form1& f) { f.tabella[85].codice = 7; }, " Errore n. 1251"},
-        {[](Form1& f) { f.celle[1].dato1 = 7; }, " Errore n. 1251"},
+        {[](Form1& f) { f.tabella[85].numero1 = 1; }, " Errore n. 1250", Errore::timbro_occupato},
+        {[](Form1& f) { f.celle[1].dato0 = -1; }, " Errore n. 1250", Errore::timbro_occupato},
+        {[](Form1& f) { f.tabella[85].codice = 7; }, " Errore n. 1251",
+         Errore::codici_gara_occupati},
+        {[](Form1& f) { f.celle[1].dato1 = 7; }, " Errore n. 1251", Errore::codici_gara_occupati},
     };
     for (const auto& c : casi) {
         Form1 f = modello_da_timbrare();
@@ -147,7 +149,9 @@ TEST(Timbri, ValoriRiservatiGiaOccupati) {
             timbra_modello(f);
             ADD_FAILURE() << "nessun errore per " << c.prompt;
         } catch (const Terminazione& t) {
+            // The prompt and the number the report carries agree.
             EXPECT_STREQ(t.what(), c.prompt);
+            EXPECT_EQ(t.numero(), c.numero) << c.prompt;
         }
     }
 }
@@ -241,7 +245,7 @@ TEST(MemorizzaPercorso, SenzaCelleNessunFileCompilato) {
         std::int32_t j = 1;
         memorizza_percorso(f, j);
         SCOPED_TRACE(c.errore);
-        EXPECT_EQ(f.codice_errore, c.errore);
+        EXPECT_EQ(numero(f.codice_errore), c.errore);
         for (const char* nome : {"Brunavia_linea.dat", "Brunavia_706.sim", "Brunavia_706.dat"}) {
             EXPECT_EQ(prova::leggi_byte(cartella / nome), "vecchio") << nome;
         }
@@ -273,7 +277,7 @@ TEST(MemorizzaPercorso, LineaDa120KmSuDisco) {
     f.tabella[86].testo = f.numero_treno;
     StatoLinea stato;
     ASSERT_EQ(leggi_descrizione_linea(f, linea, stato), EsitoLinea::prosegui);
-    ASSERT_EQ(f.codice_errore, 0);
+    ASSERT_EQ(numero(f.codice_errore), 0);
     timbra_modello(f);
     scrivi_file_compilati(f, cartella.percorso());
 

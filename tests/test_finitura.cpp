@@ -57,7 +57,7 @@ void verifica(const std::vector<Caso>& casi, std::size_t celle = 200) {
         Form1 f = modello(c.pose, celle);
         applica_finitura(f);
         EXPECT_EQ(marcatori(f, c.da), c.attesi) << c.nome;
-        EXPECT_EQ(f.codice_errore, c.codice) << c.nome;
+        EXPECT_EQ(numero(f.codice_errore), c.codice) << c.nome;
         EXPECT_EQ(f.posizione_errore, c.posizione) << c.nome;
     }
 }
@@ -209,10 +209,10 @@ TEST(Finitura, DallaDescrizioneAiMarcatori) {
                             "segnale, 4200, 1, 2, 3, 1, 0, 0, 0, 0, 0, 0\r\n"
                             "[fine]\r\n",
                             25);
-    ASSERT_EQ(f.codice_errore, 0);
+    ASSERT_EQ(numero(f.codice_errore), 0);
     applica_finitura(f);
     EXPECT_EQ(marcatori(f), a_180({30, 43, 50, 56, 69, 77, 84}));
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
 }
 
 }  // namespace

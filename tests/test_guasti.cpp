@@ -165,7 +165,7 @@ TEST(DescrizioneRimossaPrimaDellaLettura, ErroreRegistratoENessunFileParziale) {
         std::int32_t j = 1;
         memorizza_percorso(f, j);
 
-        EXPECT_EQ(f.codice_errore, c.errore);
+        EXPECT_EQ(numero(f.codice_errore), c.errore);
         EXPECT_NE(riga_errore_registrato(f).find(c.nella_riga), std::string::npos)
             << riga_errore_registrato(f);
         std::set<std::string> attesi = c.restano;

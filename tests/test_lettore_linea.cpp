@@ -61,7 +61,7 @@ const voce& riga(const Letta& l, std::size_t r) {
 TEST(LetturaLinea, SezioneGeneraleDellaLineaSpedita) {
     const Letta l = leggi(descrizione({}));
     EXPECT_EQ(l.esito, EsitoLinea::prosegui);
-    EXPECT_EQ(l.f.codice_errore, 0);
+    EXPECT_EQ(numero(l.f.codice_errore), 0);
     EXPECT_EQ(riga(l, 84).valore2, 120000);
     EXPECT_EQ(l.f.celle.size(), 2541u);
     ASSERT_TRUE(l.f.tracciato.esiste());
@@ -103,7 +103,7 @@ TEST(LetturaLinea, LunghezzaDelPercorso) {
     for (const auto& c : casi) {
         const Letta l = leggi(descrizione({}, generale(c.riga)));
         SCOPED_TRACE(c.riga);
-        EXPECT_EQ(l.f.codice_errore, c.errore);
+        EXPECT_EQ(numero(l.f.codice_errore), c.errore);
         EXPECT_EQ(l.esito, c.errore == 0 ? EsitoLinea::prosegui : EsitoLinea::interrompi);
         EXPECT_EQ(l.f.celle.size(), c.celle);
     }
@@ -131,7 +131,7 @@ TEST(LetturaLinea, RipetizioneSegnali) {
         righe.back() = c.riga;
         const Letta l = leggi(descrizione({"pendenza,  500,   -5"}, righe));
         SCOPED_TRACE(c.riga);
-        EXPECT_EQ(l.f.codice_errore, c.errore);
+        EXPECT_EQ(numero(l.f.codice_errore), c.errore);
         EXPECT_EQ(riga(l, 86).valore3, c.codice);
         // An error stops the reading before the feature rows.
         EXPECT_EQ(l.esito, c.errore == 0 ? EsitoLinea::prosegui : EsitoLinea::interrompi);
@@ -167,7 +167,7 @@ TEST(LetturaLinea, SeparatoriNellaSezioneGenerale) {
         righe.push_back("sfondo tre,    9");
         const Letta l = leggi(descrizione({}, righe));
         SCOPED_TRACE(n);
-        EXPECT_EQ(l.f.codice_errore, 0);
+        EXPECT_EQ(numero(l.f.codice_errore), 0);
         EXPECT_EQ(riga(l, 85).valore3, n == 10 ? 7 : 0);
         EXPECT_EQ(riga(l, 85).valore2, 9);
     }
@@ -181,7 +181,7 @@ TEST(LetturaLinea, SeparatoriNelleSezioniDelleCaratteristiche) {
         righe.push_back("-pendenza,  500,   -5");
         const Letta l = leggi(descrizione(righe));
         SCOPED_TRACE(n);
-        EXPECT_EQ(l.f.codice_errore, 0);
+        EXPECT_EQ(numero(l.f.codice_errore), 0);
         EXPECT_EQ(l.f.celle[10].attributo5, n == 3 ? 95 : 100);
     }
 }
@@ -190,7 +190,7 @@ TEST(LetturaLinea, SenzaSezioneGenerale) {
     // The last field of the file is never taken as the header.
     for (const std::string testo : {"sfondo uno,    1\r\n", "x\r\n[generale]\r\n", "[generale]"}) {
         const Letta l = leggi(testo);
-        EXPECT_EQ(l.f.codice_errore, 102) << testo;
+        EXPECT_EQ(numero(l.f.codice_errore), 102) << testo;
         EXPECT_EQ(l.esito, EsitoLinea::interrompi);
         EXPECT_TRUE(l.f.celle.empty());
     }
@@ -209,7 +209,7 @@ TEST(LetturaLinea, FineDelFile) {
     // A last row that holds only its keyword is not examined.
     Letta l = leggi(con_crlf({"[generale]", "lunghezza percorso, 120000", "[p]", "pendenza"}));
     EXPECT_EQ(l.esito, EsitoLinea::prosegui);
-    EXPECT_EQ(l.f.codice_errore, 0);
+    EXPECT_EQ(numero(l.f.codice_errore), 0);
     // A general section that runs to the end of the file still leads to the normal end.
     l = leggi(con_crlf({"[generale]", "lunghezza percorso, 120000", "sfondo uno, 3"}));
     EXPECT_EQ(l.esito, EsitoLinea::prosegui);
@@ -228,14 +228,14 @@ TEST(LetturaLinea, FineDelFile) {
 // the feature rows; the normal end (gradient fill, plan) still runs and the train is read next.
 TEST(LetturaLinea, PosizioneOltreLeCelle) {
     const Letta dentro = leggi(descrizione({"pendenza,  126900,   7"}));
-    EXPECT_EQ(dentro.f.codice_errore, 0);
+    EXPECT_EQ(numero(dentro.f.codice_errore), 0);
     EXPECT_EQ(dentro.f.celle[2537].attributo5, 100);
     EXPECT_EQ(dentro.stato.ultima_pendenza, 7);
 
     const Letta l = leggi(descrizione(
         {"pendenza,  500,   -5", "pendenza,  126901,   7", "cartello_indicatore,  10350,   (F)"}));
     EXPECT_EQ(l.esito, EsitoLinea::prosegui);
-    EXPECT_EQ(l.f.codice_errore, 15);
+    EXPECT_EQ(numero(l.f.codice_errore), 15);
     EXPECT_EQ(l.f.posizione_errore, 126901);
     EXPECT_EQ(l.f.celle[208].tipo_cella, tipo::libera);         // rows after it are not read
     EXPECT_EQ(l.f.celle[2537].attributo5, 95);                  // the gradient fill ran to its end
@@ -302,7 +302,7 @@ TEST(LetturaLinea, ErroriDelleRighe) {
     for (const auto& c : casi) {
         const Letta l = leggi(descrizione(c.righe));
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(l.f.codice_errore, c.errore);
+        EXPECT_EQ(numero(l.f.codice_errore), c.errore);
         EXPECT_EQ(l.f.posizione_errore, c.posizione);
         EXPECT_EQ(l.esito, c.esito);
     }
@@ -401,7 +401,7 @@ TEST(MemorizzaDati, FileDellaLineaMancante) {
     f.flag_linea = 1;
     DescrizioniProva d;
     memorizza_dati(f, d);
-    EXPECT_EQ(f.codice_errore, 101);
+    EXPECT_EQ(numero(f.codice_errore), 101);
     EXPECT_TRUE(d.testo_treno.has_value());
     EXPECT_FALSE(d.treno_letto);
     EXPECT_EQ(f.tabella[85].testo, "Brunavia");
@@ -429,7 +429,7 @@ TEST(MemorizzaDati, ErroriCheFermanoLaLettura) {
         d.testo_linea = testo;
         memorizza_dati(f, d);
         SCOPED_TRACE(errore);
-        EXPECT_EQ(f.codice_errore, errore);
+        EXPECT_EQ(numero(f.codice_errore), errore);
         EXPECT_FALSE(d.testo_linea.has_value());
         EXPECT_TRUE(d.testo_treno.has_value());
         EXPECT_FALSE(d.treno_letto);
@@ -446,7 +446,7 @@ TEST(MemorizzaDati, ErroreDiLetturaEliminaEntrambiIFile) {
         DescrizioniProva d;
         d.testo_linea = testo;
         memorizza_dati(f, d);
-        EXPECT_EQ(f.codice_errore, 25);
+        EXPECT_EQ(numero(f.codice_errore), 25);
         EXPECT_EQ(f.posizione_errore, 0);
         EXPECT_FALSE(d.testo_linea.has_value());
         EXPECT_FALSE(d.testo_treno.has_value());

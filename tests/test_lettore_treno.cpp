@@ -59,7 +59,7 @@ TEST(LettoreTreno, RigheGenerali) {
     EXPECT_EQ(f.tabella[86].numero3, 8);
     EXPECT_EQ(f.tabella[86].numero4, 24);
     EXPECT_EQ(f.tabella[86].numero5, 35);
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
 }
 
 // Which fields are taken as keywords: sand and cars show what was read.
@@ -99,7 +99,7 @@ TEST(LettoreTreno, ParoleChiaveIntestazioniETrattini) {
         leggi_descrizione_treno(f, c.testo, 25);
         EXPECT_EQ(f.tabella[86].numero1, c.sabbia) << c.testo;
         EXPECT_EQ(f.tabella[84].valore3, c.vetture) << c.testo;
-        EXPECT_EQ(f.codice_errore, 0) << c.testo;
+        EXPECT_EQ(numero(f.codice_errore), 0) << c.testo;
     }
 }
 
@@ -107,7 +107,7 @@ TEST(LettoreTreno, SenzaGeneraleSoloIlPassoFinale) {
     Form1 f = linea_120_km();
     f.tabella[81].valore1 = 25;
     leggi_descrizione_treno(f, "velocita, 0, 60\r\nsabbia, 1\r\n", 25);
-    EXPECT_EQ(f.codice_errore, 2);
+    EXPECT_EQ(numero(f.codice_errore), 2);
     EXPECT_EQ(f.tabella[86].numero1, 0);
     EXPECT_EQ(f.celle[0].attributo4, 0);
 }
@@ -159,7 +159,7 @@ TEST(LettoreTreno, RiempimentiDiVelocitaEAderenza) {
     for (const Caso& c : casi) {
         Form1 f = linea_120_km();
         leggi(f, c.righe);
-        EXPECT_EQ(f.codice_errore, 0) << c.nome;
+        EXPECT_EQ(numero(f.codice_errore), 0) << c.nome;
         verifica_tratti(f, c.membro, c.tratti, c.nome);
     }
 }
@@ -199,7 +199,7 @@ TEST(LettoreTreno, RiempimentiNonOltreLUltimaCella) {
     f.celle.assign(20, {});
     std::vector<std::string> velocita(25, "velocita, 50, 10");
     leggi(f, velocita);
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     EXPECT_EQ(f.celle[0].attributo4, 0);
     for (std::size_t k = 1; k <= 18; ++k) EXPECT_EQ(f.celle[k].attributo4, 2) << k;
     EXPECT_EQ(f.celle[19].attributo4, 2) << "the end step writes the cell the rows left it on";
@@ -208,13 +208,13 @@ TEST(LettoreTreno, RiempimentiNonOltreLUltimaCella) {
     g.celle.assign(20, {});
     std::vector<std::string> aderenza(20, "aderenza, 50, 80");
     leggi(g, aderenza);
-    EXPECT_EQ(g.codice_errore, 0);
+    EXPECT_EQ(numero(g.codice_errore), 0);
     EXPECT_EQ(g.celle[19].attributo6, 80);
     aderenza.push_back("aderenza, 50, 80");
     Form1 h;
     h.celle.assign(20, {});
     leggi(h, aderenza);
-    EXPECT_EQ(h.codice_errore, 15) << "a fill that would start past cell N";
+    EXPECT_EQ(numero(h.codice_errore), 15) << "a fill that would start past cell N";
     EXPECT_EQ(h.posizione_errore, 50);
 }
 
@@ -229,7 +229,7 @@ TEST(LettoreTreno, PassoFinaleScriveLaVelocitaNellUltimaCella) {
                      "velocita,36700,120", "velocita,36700,130", "velocita,36700,140"}));
     ASSERT_TRUE(compila(f, 0, d));
     ASSERT_EQ(f.ultima_cella(), 736);
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     verifica_tratti(f, &cella::attributo4,
                     {{0, 733, 12}, {734, 734, 20}, {735, 735, 22}, {736, 736, 28}},
                     "cursore spinto fino alla cella N");
@@ -238,7 +238,7 @@ TEST(LettoreTreno, PassoFinaleScriveLaVelocitaNellUltimaCella) {
 TEST(LettoreTreno, CelleMaiDimensionate) {
     Form1 f;
     leggi(f, {"aderenza, 0, 90", kPrimaStazione});
-    EXPECT_EQ(f.codice_errore, 15);
+    EXPECT_EQ(numero(f.codice_errore), 15);
     EXPECT_EQ(f.posizione_errore, 0);
 }
 
@@ -253,7 +253,7 @@ TEST(LettoreTreno, RigaOltreLeCelleChiudeConIlPassoFinale) {
     for (const auto& [riga, posizione] : casi) {
         Form1 f = linea_120_km();
         leggi(f, {"velocita, 0, 60", riga, "sabbia, 7"});
-        EXPECT_EQ(f.codice_errore, 15) << riga;
+        EXPECT_EQ(numero(f.codice_errore), 15) << riga;
         EXPECT_EQ(f.posizione_errore, posizione) << riga;
         EXPECT_EQ(f.celle[0].attributo4, 12) << riga;
         EXPECT_EQ(f.celle[kUltima - 3].attributo4, 12) << riga;
@@ -267,7 +267,7 @@ TEST(LettoreTreno, RigheAlLimiteDelleCelleAccettate) {
     leggi(f, {"velocita, 126900, 60", "aderenza, 126900, 90", segnale(126900),
               "rallentamento, 126850, 30, 0, 0, 0, 0", "abbattimento, 126800, 5",
               stazione(126200, 25, 400, 0)});
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     EXPECT_EQ(f.celle[2539].tipo_cella, tipo::segnale);
     EXPECT_EQ(f.celle[2538].tipo_cella, tipo::inizio_rallentamento);
     EXPECT_EQ(f.celle[2536].tipo_cella, tipo::marcatore);
@@ -279,7 +279,7 @@ TEST(LettoreTreno, ProgressiveNonMultipleDi50) {
     f.tabella[82].valore2 = 240800;
     f.tabella[82].valore3 = 1;
     leggi(f, {"velocita, 0, 60"});
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
 
     for (const auto& [riga, valore1, valore2] :
          {std::tuple{81, 25, 0}, std::tuple{82, 0, 240810}, std::tuple{83, 0, -30}}) {
@@ -287,7 +287,7 @@ TEST(LettoreTreno, ProgressiveNonMultipleDi50) {
         g.tabella[static_cast<std::size_t>(riga)].valore1 = valore1;
         g.tabella[static_cast<std::size_t>(riga)].valore2 = valore2;
         leggi(g, {"velocita, 126901, 60"});
-        EXPECT_EQ(g.codice_errore, 2) << "row " << riga << ": error 2 replaces 15";
+        EXPECT_EQ(numero(g.codice_errore), 2) << "row " << riga << ": error 2 replaces 15";
         EXPECT_EQ(g.posizione_errore, 126901) << "error 2 records no position";
     }
 }
@@ -327,7 +327,7 @@ TEST(LettoreTreno, RifiutiFermanoLaLettura) {
         righe.push_back("sabbia, 7");
         leggi(f, righe, c.limite);
         const std::string caso = c.righe.back();
-        EXPECT_EQ(f.codice_errore, c.codice) << caso;
+        EXPECT_EQ(numero(f.codice_errore), c.codice) << caso;
         EXPECT_EQ(f.posizione_errore, c.posizione) << caso;
         EXPECT_EQ(f.celle[0].attributo4, 0) << caso << ": the end step does not run";
         EXPECT_EQ(f.tabella[86].numero1, 0) << caso << ": rows after it are not read";
@@ -336,18 +336,18 @@ TEST(LettoreTreno, RifiutiFermanoLaLettura) {
 
 TEST(LettoreTreno, ErroreRegistratoPrimaNonFermaIlLettore) {
     Form1 f = linea_120_km();
-    f.registra_errore(15, 126901);  // left by the line reader
+    f.registra_errore(Errore::fuori_celle, 126901);  // left by the line reader
     leggi(f, {kSegnale1400, "sabbia, 7"});
     EXPECT_EQ(f.celle[29].tipo_cella, tipo::segnale);
     EXPECT_EQ(f.tabella[86].numero1, 7);
-    EXPECT_EQ(f.codice_errore, 15);
+    EXPECT_EQ(numero(f.codice_errore), 15);
     EXPECT_EQ(f.posizione_errore, 126901);
 }
 
 TEST(LettoreTreno, PosaDaiRighe) {
     Form1 f = linea_120_km();
     leggi(f, {kSegnale1400, "rallentamento, 1550, 60, 1000, 7, 1, 0", "abbattimento, 5000, 0"});
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     EXPECT_EQ(f.celle[29].dato3, 3);
     EXPECT_EQ(f.celle[21].attributo2, 34);
     EXPECT_EQ(f.celle[8].tipo_cella, tipo::avviso_rallentamento);
@@ -361,7 +361,7 @@ TEST(LettoreTreno, PosaDaiRighe) {
 TEST(LettoreTreno, PrimaStazione) {
     Form1 f = linea_120_km();
     leggi(f, {kPrimaStazione});
-    ASSERT_EQ(f.codice_errore, 0);
+    ASSERT_EQ(numero(f.codice_errore), 0);
     const voce& v = f.tabella[1];
     EXPECT_EQ(v.valore3, 0);
     EXPECT_EQ(v.segno, 11);
@@ -403,7 +403,7 @@ TEST(LettoreTreno, ZonaDiStazionePerCodice) {
         Form1 f = linea_120_km();
         leggi(f, {kPrimaStazione, stazione(44700, c.codice, c.lunghezza, c.estensione)});
         const std::string caso = "codice " + std::to_string(c.codice);
-        ASSERT_EQ(f.codice_errore, 0) << caso;
+        ASSERT_EQ(numero(f.codice_errore), 0) << caso;
         const voce& v = f.tabella[2];
         EXPECT_EQ(v.valore3, 44700) << caso;
         EXPECT_EQ(v.valore1, c.inizio) << caso;
@@ -434,27 +434,27 @@ TEST(LettoreTreno, ZonaDiStazionePerCodice) {
 TEST(LettoreTreno, DistanzaMinimaELimiteDelleStazioni) {
     Form1 f = linea_120_km();
     leggi(f, {stazione(5000, 11, 400, 0), stazione(5750, 11, 400, 0)});
-    EXPECT_EQ(f.codice_errore, 0) << "start - 350 equal to the previous end is accepted";
+    EXPECT_EQ(numero(f.codice_errore), 0) << "start - 350 equal to the previous end is accepted";
 
     std::vector<std::string> righe;
     for (std::int32_t i = 0; i < 23; ++i) righe.push_back(stazione(1000 + 5000 * i, 11, 400, 0));
     Form1 g = linea_120_km();
     leggi(g, righe);
-    EXPECT_EQ(g.codice_errore, 0) << "23 stations below board row 25";
+    EXPECT_EQ(numero(g.codice_errore), 0) << "23 stations below board row 25";
     EXPECT_EQ(g.tabella[23].valore3, 111000);
 
     righe.push_back(stazione(116000, 11, 400, 0));
     Form1 h = linea_120_km();
     h.tabella[26].testo = "(F)";
     leggi(h, righe);
-    EXPECT_EQ(h.codice_errore, 10);
+    EXPECT_EQ(numero(h.codice_errore), 10);
     EXPECT_EQ(h.tabella[24].valore3, 116000);
     EXPECT_EQ(h.tabella[26].testo, "(F)");
 
     Form1 k = linea_120_km();
     k.tabella[1].testo = "(F)";  // a board already in row 1: no row left for a station
     leggi(k, {kPrimaStazione}, 0);
-    EXPECT_EQ(k.codice_errore, 10);
+    EXPECT_EQ(numero(k.codice_errore), 10);
     EXPECT_EQ(k.tabella[1].testo, "(F)");
     EXPECT_EQ(k.celle[8].tipo_cella, tipo::libera);
 }
@@ -481,7 +481,7 @@ TEST(MemorizzaTreno, IlFileDelTrenoNonSopravvive) {
         DescrizioniInMemoria d;
         d.testo_treno = descrizione(righe);
         memorizza_treno(f, d, 25);
-        EXPECT_EQ(f.codice_errore, codice) << righe.back();
+        EXPECT_EQ(numero(f.codice_errore), codice) << righe.back();
         EXPECT_FALSE(d.testo_treno.has_value()) << righe.back();
     }
 }
@@ -506,7 +506,7 @@ TEST(MemorizzaTreno, ErroriDiLetturaCancellanoEntrambiIFile) {
         d.testo_treno = testo;
         memorizza_treno(f, d, 25);
         const std::string caso = testo.value_or("(mancante)");
-        EXPECT_EQ(f.codice_errore, 25) << caso;
+        EXPECT_EQ(numero(f.codice_errore), 25) << caso;
         EXPECT_EQ(f.posizione_errore, kSenzaPosizione) << caso;
         EXPECT_FALSE(d.testo_linea.has_value()) << caso;
         EXPECT_FALSE(d.testo_treno.has_value()) << caso;

@@ -200,7 +200,7 @@ TEST(IndicatoriVMax, CellaOccupata) {
     l.f.celle[16].tipo_cella = tipo::libera_montagna;
     EXPECT_EQ(memo_indicatori_v_max(l.f, indicatore(750, 85, 90, 90, 0)), EsitoPosa::posata);
     EXPECT_EQ(memo_indicatori_v_max(l.f, indicatore(770, 50, 50, 50, 1)), EsitoPosa::rifiutata);
-    EXPECT_EQ(l.f.codice_errore, 21);
+    EXPECT_EQ(numero(l.f.codice_errore), 21);
     EXPECT_EQ(l.f.posizione_errore, 770);
     EXPECT_EQ(l.f.celle[16].dato0, 1700);  // the first board stays
 }
@@ -242,7 +242,7 @@ TEST(CartelliIndicatori, CellaOccupataOSenzaVoceLibera) {
     Linea l;
     l.f.celle[208].tipo_cella = tipo::indicatore_v_max;
     EXPECT_EQ(memo_cartello_indicatore(l.f, l.s, 10350, "(F)"), EsitoPosa::rifiutata);
-    EXPECT_EQ(l.f.codice_errore, 6);
+    EXPECT_EQ(numero(l.f.codice_errore), 6);
     EXPECT_EQ(l.f.posizione_errore, 10350);
     EXPECT_EQ(l.f.tabella[80].testo, "");
 
@@ -323,7 +323,7 @@ TEST(Tracciato, ClasseDallaCifraPiuBassa) {
 
     Linea senza;
     EXPECT_EQ(memo_curva(senza.f, senza.s, "curvad", 100, 300), EsitoPosa::rifiutata);
-    EXPECT_EQ(senza.f.codice_errore, 103);
+    EXPECT_EQ(numero(senza.f.codice_errore), 103);
 }
 
 // A row that starts behind the plan already computed only continues it.
@@ -351,7 +351,7 @@ TEST(Tracciato, CurvaOltreLUltimoPunto) {
 TEST(Tracciato, LimiteDellaGeometria) {
     Linea l(1000000);
     EXPECT_EQ(memo_curva(l.f, l.s, "curvad5", 999900, 200), EsitoPosa::rifiutata);
-    EXPECT_EQ(l.f.codice_errore, 103);
+    EXPECT_EQ(numero(l.f.codice_errore), 103);
     EXPECT_EQ(l.f.tracciato.tipo[1000000], Tracciato::reale64);
     EXPECT_EQ(l.f.tracciato.tipo[1000001], Tracciato::non_impostato);
 

@@ -113,13 +113,13 @@ TEST(Segnale, CelleOccupateEFuoriDalleCelle) {
     RigaSegnale s = segnale(1, 0);
     ASSERT_EQ(memo_segnale(f, 1400, s), kPosato);
     EXPECT_EQ(memo_segnale(f, 1500, s), kPosato) << "100 m after another signal";
-    EXPECT_EQ(memo_segnale(f, 1410, s), errore_treno::segnale_occupato) << "same cell 29";
+    EXPECT_EQ(memo_segnale(f, 1410, s), Errore::segnale_occupato) << "same cell 29";
     f.celle[60].tipo_cella = tipo::libera_montagna;
     EXPECT_EQ(memo_segnale(f, 2950, s), kPosato) << "climbing-stretch mark counts as free";
     f.celle[80].tipo_cella = tipo::indicatore_v_max;
     const Form1 prima = f;
-    EXPECT_EQ(memo_segnale(f, 3950, s), errore_treno::segnale_occupato);
-    EXPECT_EQ(memo_segnale(f, -500, s), errore_treno::fuori_dalle_celle);
+    EXPECT_EQ(memo_segnale(f, 3950, s), Errore::segnale_occupato);
+    EXPECT_EQ(memo_segnale(f, -500, s), Errore::fuori_celle);
     EXPECT_TRUE(stesse_celle(f, prima));
 }
 
@@ -181,17 +181,18 @@ TEST(Rallentamento, SenzaSecondoValoreDato1NonScritto) {
 TEST(Rallentamento, RifiutiNellOrdineAvvisoInizioFine) {
     struct Caso {
         std::vector<std::size_t> occupate;
-        std::int32_t x, l, f_ta, esito;
+        std::int32_t x, l, f_ta;
+        Errore esito;
     };
     const Caso casi[] = {
-        {{37}, 3000, 1000, 0, errore_treno::avviso_occupato},
-        {{61}, 3000, 1000, 0, errore_treno::inizio_occupato},
-        {{81}, 3000, 1000, 0, errore_treno::fine_occupata},
-        {{37, 61, 81}, 3000, 1000, 0, errore_treno::avviso_occupato},
-        {{61, 81}, 3000, 1000, 0, errore_treno::inizio_occupato},
-        {{}, 3000, 200000, 0, errore_treno::fuori_dalle_celle},   // end past the last cell
-        {{}, -500, 100, 0, errore_treno::fuori_dalle_celle},      // start before cell 0
-        {{}, 3000, -200000, 0, errore_treno::fuori_dalle_celle},  // end before cell 0
+        {{37}, 3000, 1000, 0, Errore::avviso_occupato},
+        {{61}, 3000, 1000, 0, Errore::inizio_occupato},
+        {{81}, 3000, 1000, 0, Errore::fine_occupata},
+        {{37, 61, 81}, 3000, 1000, 0, Errore::avviso_occupato},
+        {{61, 81}, 3000, 1000, 0, Errore::inizio_occupato},
+        {{}, 3000, 200000, 0, Errore::fuori_celle},   // end past the last cell
+        {{}, -500, 100, 0, Errore::fuori_celle},      // start before cell 0
+        {{}, 3000, -200000, 0, Errore::fuori_celle},  // end before cell 0
     };
     for (const Caso& c : casi) {
         Form1 f = linea_120_km();
@@ -207,7 +208,7 @@ TEST(Rallentamento, CellaPrimaDellAvvisoOccupata) {
     Form1 f = linea_120_km();
     f.celle[34].tipo_cella = tipo::indicatore_v_max;
     EXPECT_EQ(memo_rallentamento(f, 3000, rallentamento(50, 1000, 1, 0)),
-              errore_treno::prima_dell_avviso_occupata);
+              Errore::prima_dell_avviso_occupata);
     EXPECT_EQ(f.celle[37].tipo_cella, tipo::avviso_rallentamento);
     EXPECT_EQ(f.celle[61].tipo_cella, tipo::inizio_rallentamento);
     EXPECT_EQ(f.celle[81].tipo_cella, tipo::fine_rallentamento);
@@ -258,10 +259,10 @@ TEST(Abbattimento, CellaOccupataOFuori) {
     Form1 f = linea_120_km();
     f.celle[20].tipo_cella = tipo::segnale;
     f.celle[30].tipo_cella = tipo::libera_montagna;
-    EXPECT_EQ(memo_abbattimento(f, 1000, 5), errore_treno::abbattimento_occupato);
+    EXPECT_EQ(memo_abbattimento(f, 1000, 5), Errore::abbattimento_occupato);
     EXPECT_EQ(f.celle[20].tipo_cella, tipo::segnale);
     EXPECT_EQ(memo_abbattimento(f, 1500, 5), kPosato);
-    EXPECT_EQ(memo_abbattimento(f, -100, 5), errore_treno::fuori_dalle_celle);
+    EXPECT_EQ(memo_abbattimento(f, -100, 5), Errore::fuori_celle);
 }
 
 // --- station marks ---
@@ -270,7 +271,7 @@ TEST(SegniStazione, CellaTipo10ESegni81_84) {
     struct Caso {
         std::uint8_t codice;
         std::int32_t fine_zona;
-        std::int32_t esito;
+        Errore esito;
         std::vector<std::pair<std::size_t, int>> segni;  // cell, attributo2
         std::int64_t cella10;                            // -1: none
     };
@@ -282,9 +283,9 @@ TEST(SegniStazione, CellaTipo10ESegni81_84) {
         {7, 450, kPosato, {{7, 81}, {6, 82}, {5, 83}, {4, 84}}, 8},
         {25, 450, kPosato, {}, -1},
         {28, 450, kPosato, {}, -1},
-        {11, 100, errore_treno::fine_zona_troppo_vicina, {}, -1},
+        {11, 100, Errore::fine_zona_troppo_vicina, {}, -1},
         {11, 127050, kPosato, {{2539, 81}, {2538, 82}, {2537, 83}, {2536, 84}}, 2540},
-        {11, 127100, errore_treno::fuori_dalle_celle, {}, -1},
+        {11, 127100, Errore::fuori_celle, {}, -1},
     };
     for (const Caso& c : casi) {
         Form1 f = linea_120_km();

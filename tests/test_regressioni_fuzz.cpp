@@ -52,7 +52,7 @@ TEST(RegressioniFuzz, NomeDiStazioneOltre65535Byte) {
         SCOPED_TRACE(c.byte);
         Compilato r;
         ASSERT_NO_THROW(r = compila_in_memoria(kLinea, stazione_di_nome(c.byte)));
-        EXPECT_EQ(r.f.codice_errore, c.errore);
+        EXPECT_EQ(numero(r.f.codice_errore), c.errore);
         ASSERT_TRUE(r.celle);
         const bool nome_scritto = r.sim.find(std::string(65535, 'N')) != std::string::npos;
         EXPECT_EQ(nome_scritto, c.errore == 0);

@@ -16,7 +16,7 @@ const std::set<std::string> kComandi = {"tool/check", "tool/compile", "tool/deco
 
 // The tool's shared core, bottom first: texts, names and exit statuses; the field
 // documentation; the compiled files read back; the diagnostics engine.
-const std::set<std::string> kSotto = {"app", "writers", "compiler", "io"};
+const std::set<std::string> kSotto = {"app", "writers", "compiler", "formato", "io"};
 std::set<std::string> con(std::set<std::string> cartelle, const std::set<std::string>& altre) {
     cartelle.insert(altre.begin(), altre.end());
     return cartelle;
@@ -31,9 +31,10 @@ const std::set<std::string> kNucleo = con(con(kFormato, kCompilati), {"tool/diag
 // (`comandi.cpp`, `main_*.cpp`, in `tool/` itself) sees the commands.
 const std::map<std::string, std::set<std::string>> kStrati = {
     {"io", {"io"}},
-    {"writers", {"writers", "io"}},
-    {"compiler", {"compiler", "io"}},
-    {"app", {"app", "writers", "compiler", "io"}},
+    {"formato", {"formato", "io"}},
+    {"writers", {"writers", "formato", "io"}},
+    {"compiler", {"compiler", "formato", "io"}},
+    {"app", {"app", "writers", "compiler", "formato", "io"}},
     {"tool/comune", kComune},
     {"tool/formato", kFormato},
     {"tool/compilati", kCompilati},
@@ -101,7 +102,7 @@ TEST(Strati, OgniCartellaDelloStrumentoHaIlSuoStrato) {
 // is a file of its own (*_posix.cpp, *_win32.cpp), and so it is in the tests.
 TEST(Strati, SoloIoDistingueISistemiColPreprocessore) {
     const fs::path radice = fs::path(BRUNAVIA_README).parent_path();
-    for (const char* cartella : {"writers", "compiler", "app", "tool", "tests"}) {
+    for (const char* cartella : {"formato", "writers", "compiler", "app", "tool", "tests"}) {
         for (const auto& voce : fs::recursive_directory_iterator(radice / cartella)) {
             const auto estensione = voce.path().extension();
             if (estensione != ".h" && estensione != ".cpp") continue;

@@ -34,7 +34,7 @@ Form1 scenario_spedito() {
     DescrizioniInMemoria d(prova::leggi_byte(c / "Brunavia_linea.txt"),
                            prova::leggi_byte(c / "Brunavia_706-.txt"));
     EXPECT_TRUE(compila(f, 1, d));
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     return f;
 }
 

@@ -31,7 +31,7 @@ TEST(StrumentoGuida, LaTabellaDegliErroriDelLeggimiEQuellaDelCompilatore) {
         nella_guida.insert(std::stoi(riga.substr(2)));
     }
     std::set<std::int32_t> nella_tabella;
-    for (const auto& voce : tabella_errori()) nella_tabella.insert(voce.codice);
+    for (const auto& voce : tabella_errori()) nella_tabella.insert(numero(voce.codice));
     EXPECT_EQ(nella_guida, nella_tabella);
 }
 

@@ -133,10 +133,10 @@ TEST(Messaggi, IlProgrammaTieneIlTestoFisso) {
     Form1 f;
     DescrizioniInMemoria d("[generale]\r\nsfondo uno, 1\r\n[fine]\r\n", std::nullopt);
     compila(f, 1, d);
-    ASSERT_EQ(f.codice_errore, 25);
+    ASSERT_EQ(numero(f.codice_errore), 25);
     EXPECT_FALSE(f.errori_registrati.back().motivo.empty());
     EXPECT_EQ(riga_errore_registrato(f),
-              "Errore n. 25, posizione 0 - " + std::string(spiegazione_errore(25)));
+              "Errore n. 25, posizione 0 - " + std::string(spiegazione_errore(Errore::lettura)));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ ScenarioCompilato scenario_in_memoria(const fs::path& cartella, const std::strin
     Form1 f;
     DescrizioniInMemoria d(linea, treno);
     EXPECT_TRUE(compila(f, 1, d));
-    EXPECT_EQ(f.codice_errore, 0);
+    EXPECT_EQ(numero(f.codice_errore), 0);
     scrivi_file_compilati(f, cartella);
     return leggi_scenario(cartella, f.nome_scenario, f.numero_treno);
 }

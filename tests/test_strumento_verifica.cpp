@@ -41,8 +41,10 @@ std::string elenco(const std::vector<Diagnosi>& d) {
     std::string r;
     for (const Diagnosi& x : d) {
         r += std::to_string(x.luogo.campo.riga) + ":" + std::to_string(x.luogo.campo.colonna) +
-             " " + (x.errore ? "E" + std::to_string(x.numero.value_or(0)) : x.codice) + " " +
-             x.messaggio + "\n";
+             " " +
+             (x.errore ? "E" + std::to_string(numero(x.numero.value_or(Errore::nessuno)))
+                       : x.codice) +
+             " " + x.messaggio + "\n";
     }
     return r;
 }
@@ -177,17 +179,17 @@ TEST(Verifica, UnErroreDellaLineaNonNascondeQuelliDelTreno) {
     const std::string treno = con(treno_spedito(), "segnale,    2200,", "segnale,    1410,");
     const auto compilati = errori_compilati(linea, treno);
     ASSERT_EQ(compilati.size(), 1u);
-    EXPECT_EQ(compilati[0].codice, 21);
+    EXPECT_EQ(numero(compilati[0].codice), 21);
 
     const auto d = verifica_descrizioni(linea, treno);
     ASSERT_EQ(d.size(), 2u) << elenco(d);
     // The compile's own error, exactly as recorded and not marked.
-    EXPECT_EQ(d[0].numero, 21);
+    EXPECT_EQ(d[0].numero, Errore::indicatore_occupato);
     EXPECT_EQ(d[0].posizione, 5510);
     EXPECT_EQ(d[0].luogo.file, FileDescrizione::linea);
     EXPECT_FALSE(d[0].dopo_ripresa);
     // The train's error, found by reading on.
-    EXPECT_EQ(d[1].numero, 16);
+    EXPECT_EQ(d[1].numero, Errore::segnale_occupato);
     EXPECT_EQ(d[1].posizione, 1410);
     EXPECT_EQ(d[1].luogo.file, FileDescrizione::treno);
     EXPECT_EQ(d[1].luogo.campo.riga, 96);
@@ -207,12 +209,12 @@ TEST(Verifica, DopoUnaRigaRifiutataLeggeLeRigheSeguenti) {
         const bool trovato = std::any_of(d.begin(), d.end(), [&](const Diagnosi& x) {
             return x.numero == e.codice && x.posizione == e.posizione && !x.dopo_ripresa;
         });
-        EXPECT_TRUE(trovato) << e.codice;
+        EXPECT_TRUE(trovato) << numero(e.codice);
     }
-    EXPECT_EQ(d[1].numero, 16);
+    EXPECT_EQ(d[1].numero, Errore::segnale_occupato);
     EXPECT_EQ(d[1].posizione, 5610);
     EXPECT_TRUE(d[1].dopo_ripresa);
-    EXPECT_EQ(d[2].numero, 25);
+    EXPECT_EQ(d[2].numero, Errore::lettura);
     EXPECT_TRUE(d[2].dopo_ripresa);
     EXPECT_NE(d[2].messaggio.find("\"x\""), std::string::npos) << d[2].messaggio;
 }
@@ -222,7 +224,7 @@ TEST(Verifica, SenzaLunghezzaLoDiceAllaSezioneGenerale) {
     const auto d = verifica_descrizioni(linea, treno_spedito());
     ASSERT_FALSE(d.empty());
     EXPECT_TRUE(d[0].errore);
-    EXPECT_EQ(d[0].numero, 25);
+    EXPECT_EQ(d[0].numero, Errore::lettura);
     EXPECT_EQ(d[0].luogo.campo.riga, 1);  // the "[generale]" header
     EXPECT_NE(d[0].messaggio.find("lunghezza percorso"), std::string::npos) << d[0].messaggio;
     EXPECT_FALSE(d[0].dopo_ripresa);
@@ -297,7 +299,8 @@ TEST_P(Cause, IlMessaggioDiceLaCausa) {
     const CasoCausa& c = GetParam();
     const auto d = verifica_descrizioni(c.linea, c.treno);
     const auto errore = std::find_if(d.begin(), d.end(), [&](const Diagnosi& x) {
-        return x.errore && x.numero == c.numero && x.luogo.campo.riga == c.riga;
+        return x.errore && x.numero && numero(*x.numero) == c.numero &&
+               x.luogo.campo.riga == c.riga;
     });
     ASSERT_NE(errore, d.end()) << elenco(d);
     EXPECT_EQ(errore->messaggio.rfind(c.messaggio, 0), 0u) << errore->messaggio;

@@ -169,7 +169,7 @@ std::string testo_errori(const Form1& f) {
     std::string r;
     for (const ErroreRegistrato& e : f.errori_registrati) {
         if (!r.empty()) r += ",";
-        r += std::to_string(e.codice) + "@" +
+        r += std::to_string(numero(e.codice)) + "@" +
              (e.posizione ? std::to_string(*e.posizione) : std::string("-"));
     }
     return r.empty() ? "-" : r;
@@ -316,7 +316,7 @@ ImprontaCaso impronta(const Caso& c) {
             r.file.push_back(impronta_file("dat", std::move(celle), std::move(vista)));
         }
     } catch (const Terminazione& t) {
-        r.fermata = std::to_string(strumento::numero_della_terminazione(t));
+        r.fermata = std::to_string(numero(t.numero()));
     } catch (const std::exception& e) {
         r.fermata = "eccezione";
     }

@@ -48,7 +48,7 @@ Json come_json(const Diagnosi& d, const Sorgenti& s) {
     j["column"] = o_null(se(con_riga, d.luogo.campo.colonna));
     j["severity"] = d.errore ? "error" : "warning";
     j["code"] = o_null(se(!d.codice.empty(), d.codice));
-    j["error"] = o_null(d.numero);
+    j["error"] = o_null(d.numero ? std::optional(numero(*d.numero)) : std::nullopt);
     j["position"] = o_null(d.posizione);
     j["message"] = d.dopo_ripresa ? d.messaggio + std::string(kDopoRipresa) : d.messaggio;
     j["found_by_reading_on"] = d.dopo_ripresa;

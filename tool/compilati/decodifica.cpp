@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "compiler/disposizione.h"
+#include "formato/posa.h"
 #include "io/file_atomico.h"
 
 namespace brunavia::strumento {
@@ -15,8 +16,8 @@ namespace {
 constexpr std::size_t kPuntiIniziali = 2;
 // A compiled line is at most 1000000 m long, with 7000 m of margin: no file holds more cells
 // or plan points than that, and a larger one is not a compiled file.
-constexpr std::size_t kMetriMassimi = 1'000'000 + 7000;
-constexpr std::size_t kCelleMassime = kMetriMassimi / 50 + 1;
+constexpr auto kMetriMassimi = static_cast<std::size_t>(kUltimoPuntoMassimo);
+constexpr std::size_t kCelleMassime = kMetriMassimi / static_cast<std::size_t>(kMetriCella) + 1;
 constexpr std::size_t kValoriMassimi = 2 * (kMetriMassimi + 1);
 
 // Little-endian reads over a compiled file, each checked against the bytes that remain.

@@ -57,8 +57,8 @@ std::optional<std::string> treno_non_aperto(const OpzioniCompila& o, const Descr
 // they are not wanted, the warnings about the rows read, in file order and folded as check
 // folds them.
 void riporta(const OpzioniCompila& o, const DescrizioniDaFile& descrizioni, const Form1& f,
-             const RegistroRighe& registro, const Sorgenti& sorgenti,
-             std::optional<std::int32_t> fermata, std::ostream& errori) {
+             const RegistroRighe& registro, const Sorgenti& sorgenti, std::optional<Errore> fermata,
+             std::ostream& errori) {
     std::vector<Diagnosi> d = diagnosi_della_compilazione(f, registro, fermata);
     if (!d.empty()) {
         const auto treno = treno_non_aperto(o, descrizioni);
@@ -139,9 +139,9 @@ int compila_descrizioni(const OpzioniCompila& o, std::ostream& uscita, std::ostr
             errori << "nessun file compilato scritto: la linea non è stata letta fino alla "
                       "lunghezza del percorso\n";
         }
-        return f.codice_errore != 0 ? kUscitaErroreRegistrato : kUscitaRegolare;
+        return f.codice_errore != Errore::nessuno ? kUscitaErroreRegistrato : kUscitaRegolare;
     } catch (const Terminazione& t) {
-        riporta(o, d, f, registro, sorgenti, numero_della_terminazione(t), errori);
+        riporta(o, d, f, registro, sorgenti, t.numero(), errori);
     } catch (const ErroreFile& e) {
         errori << riga_errore_file(e) << "\n";
     } catch (const std::exception& e) {

@@ -7,23 +7,15 @@
 #include <map>
 
 #include "compiler/lettore_linea.h"
+#include "formato/posa.h"
 #include "tool/compilati/scenario.h"
 #include "writers/formato_linea.h"
 
 namespace brunavia::strumento {
 namespace {
 
-constexpr std::int32_t kMetriCella = 50;
-constexpr std::int32_t kMargineMetri = 7000;
-constexpr std::int32_t kGradoLivello = 100;
-// Curvature per metre of the curve classes 1 to 6, as the compile applies them.
-constexpr std::array<double, 6> kCurvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-// Climbing stretches: kinds above this turn on the type-11 markers; a stretch starting this
-// close after the previous one's end gets kind 3.
-constexpr std::int32_t kMarcaturaMontagna = 10;
-constexpr std::int32_t kDistanzaMontagneUnite = 150;
-constexpr std::uint8_t kTipoMontagneUnite = 3;
-constexpr std::size_t kPassoMarcatori = 4;
+// The marker spacing of a climbing stretch as a cell count.
+constexpr auto kPassoCelleMarcatori = static_cast<std::size_t>(kPassoMarcatori);
 
 std::int32_t metri(std::size_t k) {
     return static_cast<std::int32_t>(k) * kMetriCella;
@@ -234,7 +226,7 @@ bool di_montagna(const std::vector<cella>& celle, std::size_t k) {
 std::size_t fine_con_marcatori(const std::vector<cella>& celle, std::size_t primo,
                                std::size_t ultimo) {
     for (std::size_t k = primo; k <= ultimo; ++k) {
-        const bool quarta = (k - primo + 1) % kPassoMarcatori == 0;
+        const bool quarta = (k - primo + 1) % kPassoCelleMarcatori == 0;
         if (quarta && celle[k].tipo_cella == tipo::libera) return k - 1;
         if (!quarta && di_montagna(celle, k)) return k - 1;
     }
@@ -262,8 +254,8 @@ void tratti_della_corsa(const std::vector<cella>& celle, const Tratto& corsa,
         }
         // Back by whole steps of four while the cell marked there is taken by a later object.
         std::size_t inizio = m - 3;
-        while (inizio >= p + kPassoMarcatori && celle[inizio - 1].tipo_cella != tipo::libera) {
-            inizio -= kPassoMarcatori;
+        while (inizio >= p + kPassoCelleMarcatori && celle[inizio - 1].tipo_cella != tipo::libera) {
+            inizio -= kPassoCelleMarcatori;
         }
         if (inizio > p) {
             if (solo_marcatori) {
@@ -299,7 +291,7 @@ std::vector<Tratto> tratti_per_celle(const std::vector<cella>& celle, Motivi& mo
     std::vector<bool> toccata(celle.size(), false);
     for (std::size_t k = 0; k < celle.size(); ++k) {
         if (!di_montagna(celle, k)) continue;
-        if (k < kPassoMarcatori - 1) {
+        if (k < kPassoCelleMarcatori - 1) {
             motivi.push_back("cella " + std::to_string(k) +
                              ": marcatore di montagna prima della cella 3");
             continue;

@@ -7,6 +7,7 @@
 
 #include "compiler/numeri.h"
 #include "compiler/posa_treno.h"
+#include "formato/posa.h"
 #include "tool/compilati/scenario.h"
 #include "writers/formato_campi.h"
 #include "writers/formato_treno.h"
@@ -14,7 +15,6 @@
 namespace brunavia::strumento {
 namespace {
 
-constexpr std::int32_t kMetriCella = 50;
 // Station codes from kPrimoCodiceSenzaSegni on mark no cell; 5 to 8 compute their zone from
 // the full length.
 constexpr std::int32_t kSogliaTempo = 100;  // 1 ... 100 are stored as 101

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler/errori.h"
+#include "formato/posa.h"
 #include "io/cp1252.h"
 #include "io/file_atomico.h"
 #include "tool/compilati/decodifica.h"
@@ -10,13 +11,24 @@
 namespace brunavia::strumento {
 namespace {
 
-constexpr std::int32_t kMetriCella = 50;
 // The cell whose `dato0` and `dato1` the stamp and the competition codes take (errors 1250,
 // 1251).
 constexpr std::int64_t kCellaTimbro = 1;
 
-bool cella_occupata(std::int32_t codice) {
-    return codice == 6 || codice == 7 || (codice >= 16 && codice <= 21);
+bool cella_occupata(Errore codice) {
+    switch (codice) {
+        case Errore::cartello_occupato:
+        case Errore::abbattimento_occupato:
+        case Errore::segnale_occupato:
+        case Errore::avviso_occupato:
+        case Errore::inizio_occupato:
+        case Errore::fine_occupata:
+        case Errore::prima_dell_avviso_occupata:
+        case Errore::indicatore_occupato:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // "della riga N", naming the other file when the row lies there.
@@ -51,9 +63,10 @@ std::string a_metri(const ParolaLetta& p) {
 std::string occupante(const ErroreRegistrato& e, std::size_t indice, const RegistroRighe& r) {
     const CellaRifiutata* rifiuto = r.rifiuto_di(indice);
     if (!rifiuto) {
-        return e.codice == 6 ? "cartello indicatore senza riga libera in tabella per il suo "
-                               "testo (righe 1-80, condivise con le stazioni)"
-                             : std::string(spiegazione_errore(e.codice));
+        return e.codice == Errore::cartello_occupato
+                   ? "cartello indicatore senza riga libera in tabella per il suo "
+                     "testo (righe 1-80, condivise con le stazioni)"
+                   : std::string(spiegazione_errore(e.codice));
     }
     std::string testo = std::string(spiegazione_errore(e.codice)) + ": cella " +
                         std::to_string(rifiuto->k) + " occupata " +
@@ -70,10 +83,10 @@ void riga_della_finitura(const ErroreRegistrato& e, const RegistroRighe& r, Diag
     const std::int64_t k = *e.posizione / kMetriCella;
     const ParolaLetta* p = nullptr;
     std::string oggetto;
-    if (e.codice == 11) {
+    if (e.codice == Errore::marcatore_segnale) {
         p = r.riga_con_cella(k, tipo::segnale);
         oggetto = "il segnale";
-    } else if (e.codice == 12) {
+    } else if (e.codice == Errore::marcatore_avvicinamento) {
         p = r.riga_con_cella(k, tipo::inizio_rallentamento);
         oggetto = "il rallentamento";
     } else {
@@ -127,7 +140,7 @@ void riga_del_timbro(const RegistroRighe& r, Diagnosi& d) {
     }
     if (!p) return;
     d.luogo = luogo_della_posizione(*p);
-    const bool timbro = d.numero == 1250;
+    const bool timbro = d.numero == Errore::timbro_occupato;
     d.messaggio += std::string(": la cella 1 (da 50 a 99 m), dove ") +
                    (timbro ? "va il timbro" : "vanno i codici di gara") + ", è occupata " + chi +
                    "; lasciarla libera";
@@ -225,20 +238,20 @@ std::optional<std::string> fine_oltre(const ErroreRegistrato& e, const RegistroR
 std::string spiegazione(const ErroreRegistrato& e, std::size_t indice, const RegistroRighe* r) {
     const bool linea_vuota = r && e.luogo.file == FileDescrizione::linea &&
                              e.luogo.campo.riga == 0 && r->file(false).ultima_riga == 0;
-    if (e.codice == 25 && linea_vuota) return "file vuoto";
-    if (e.codice == 25 && !e.motivo.empty()) return da_cp1252(e.motivo);
-    if (e.codice == 15 && e.posizione && *e.posizione < 0) {
+    if (e.codice == Errore::lettura && linea_vuota) return "file vuoto";
+    if (e.codice == Errore::lettura && !e.motivo.empty()) return da_cp1252(e.motivo);
+    if (e.codice == Errore::fuori_celle && e.posizione && *e.posizione < 0) {
         return "posizione prima dell'inizio della linea";
     }
-    if (e.codice == 15 && r) {
+    if (e.codice == Errore::fuori_celle && r) {
         if (const auto fine = fine_oltre(e, *r)) return *fine;
         if (const auto cursore = cursore_oltre(e, *r)) return *cursore;
     }
-    if (e.codice == 22 && r) {
+    if (e.codice == Errore::stazioni_vicine && r) {
         if (const auto vicina = stazione_vicina(e, *r)) return *vicina;
     }
     if (r && cella_occupata(e.codice)) return occupante(e, indice, *r);
-    if (e.codice == 10) {
+    if (e.codice == Errore::troppe_stazioni) {
         return "troppe stazioni: nessuna riga libera in tabella (stazioni e cartelli indicatori "
                "condividono le righe 1-80)";
     }
@@ -291,22 +304,24 @@ Diagnosi diagnosi_errore(const ErroreRegistrato& e, std::size_t indice,
     d.posizione = e.posizione;
     d.messaggio = spiegazione(e, indice, registro);
     if (!registro || !puo_spostarsi(e)) return d;
-    if (e.luogo.file == FileDescrizione::nessuno && e.codice >= 11 && e.codice <= 13) {
+    if (e.luogo.file == FileDescrizione::nessuno && errore_di_finitura(e.codice)) {
         riga_della_finitura(e, *registro, d);
     }
-    if (e.codice == 1250 || e.codice == 1251) riga_del_timbro(*registro, d);
-    if (e.codice == 102) generale_all_ultima_riga(*registro, d);
+    if (e.codice == Errore::timbro_occupato || e.codice == Errore::codici_gara_occupati) {
+        riga_del_timbro(*registro, d);
+    }
+    if (e.codice == Errore::senza_generale) generale_all_ultima_riga(*registro, d);
     return d;
 }
 
 bool puo_spostarsi(const ErroreRegistrato& e) {
-    const bool finitura =
-        e.luogo.file == FileDescrizione::nessuno && e.codice >= 11 && e.codice <= 13;
-    return finitura || e.codice == 1250 || e.codice == 1251 || e.codice == 102;
+    const bool finitura = e.luogo.file == FileDescrizione::nessuno && errore_di_finitura(e.codice);
+    return finitura || e.codice == Errore::timbro_occupato ||
+           e.codice == Errore::codici_gara_occupati || e.codice == Errore::senza_generale;
 }
 
 std::vector<Diagnosi> diagnosi_della_compilazione(const Form1& f, const RegistroRighe& registro,
-                                                  std::optional<std::int32_t> fermata) {
+                                                  std::optional<Errore> fermata) {
     std::vector<Diagnosi> r;
     for (std::size_t i = 0; i < f.errori_registrati.size(); ++i) {
         const ErroreRegistrato& e = f.errori_registrati[i];
@@ -324,15 +339,6 @@ bool stesso_errore(const ErroreRegistrato& a, const ErroreRegistrato& b) {
     return a.codice == b.codice && a.posizione == b.posizione && a.luogo.file == b.luogo.file &&
            a.luogo.campo.riga == b.luogo.campo.riga &&
            a.luogo.campo.colonna == b.luogo.campo.colonna;
-}
-
-std::int32_t numero_della_terminazione(const Terminazione& t) {
-    const std::string prompt = t.what();
-    try {
-        return std::stoi(prompt.substr(prompt.find_last_of(' ') + 1));
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 std::string testo_diagnosi(const Diagnosi& d, const Sorgenti& s, bool gravita) {
@@ -354,7 +360,7 @@ std::string testo_diagnosi(const Diagnosi& d, const Sorgenti& s, bool gravita) {
     r += ": ";
     if (gravita) r += d.errore ? "error: " : "warning: ";
     if (d.numero) {
-        r += "Errore n. " + std::to_string(*d.numero);
+        r += "Errore n. " + std::to_string(numero(*d.numero));
         if (d.posizione) r += ", posizione " + std::to_string(*d.posizione);
         r += ": ";
     }

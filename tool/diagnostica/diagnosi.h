@@ -20,7 +20,7 @@ namespace brunavia::strumento {
 struct Diagnosi {
     LuogoErrore luogo;
     bool errore = true;
-    std::optional<std::int32_t> numero;     // the error number
+    std::optional<Errore> numero;           // the error number
     std::optional<std::int32_t> posizione;  // "posizione P", as the compile records it
     std::string codice;                     // the warning's stable code
     std::string messaggio;
@@ -59,13 +59,10 @@ bool puo_spostarsi(const ErroreRegistrato& e);
 // twice in a row is given once), then the error report's number `fermata` when it ended the
 // compile.
 std::vector<Diagnosi> diagnosi_della_compilazione(const Form1& f, const RegistroRighe& registro,
-                                                  std::optional<std::int32_t> fermata);
+                                                  std::optional<Errore> fermata);
 
 // The same error: number, position and place.
 bool stesso_errore(const ErroreRegistrato& a, const ErroreRegistrato& b);
-
-// The number of the error that ended the compile through the error report.
-std::int32_t numero_della_terminazione(const Terminazione& t);
 
 // "FILE:LINE:COL: " (the file alone for an error of a whole file, the scenario for one of no
 // row), the message, then the source line and a caret under the field. With `gravita` the

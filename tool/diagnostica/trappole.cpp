@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "formato/maiuscole.h"
 #include "io/cp1252.h"
 
 namespace brunavia::strumento {
@@ -78,23 +79,11 @@ constexpr std::array<ParoleMaiuscole, 3> kSensibili = {{
     {"ripetizione", {"segnali", "segnali", "segnali"}},
 }};
 
-std::string minuscolo(std::string_view testo) {
-    std::string r(testo);
-    for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return r;
-}
-
 std::string senza_spazi_ai_lati(std::string_view testo) {
     const auto inizio = testo.find_first_not_of(" \t");
     if (inizio == std::string_view::npos) return {};
     const auto fine = testo.find_last_not_of(" \t");
     return std::string(testo.substr(inizio, fine - inizio + 1));
-}
-
-bool contiene(std::string_view testo, std::string_view parola) {
-    return testo.find(parola) != std::string_view::npos;
 }
 
 bool intestazione(std::string_view testo) {

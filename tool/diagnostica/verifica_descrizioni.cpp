@@ -13,6 +13,7 @@
 #include "compiler/lettore_treno.h"
 #include "compiler/memorizza.h"
 #include "compiler/numeri.h"
+#include "formato/posa.h"
 #include "tool/compilati/decodifica.h"
 #include "tool/diagnostica/righe_non_lette.h"
 #include "tool/diagnostica/trappole.h"
@@ -23,7 +24,6 @@ namespace {
 // `check` reads with the plan built, as the program's compile does.
 constexpr std::int32_t kFlagLinea = 1;
 // A line that gave no usable length is read on as the longest line the format takes.
-constexpr std::int32_t kUltimoPuntoMassimo = 1'000'000 + 7000;
 
 // The compile as the program runs it: its errors, exactly as it records them.
 std::vector<Diagnosi> errori_della_compilazione(const std::string& linea, const std::string& treno,
@@ -32,11 +32,11 @@ std::vector<Diagnosi> errori_della_compilazione(const std::string& linea, const 
     RegistroRighe registro(f, false, false);
     f.osservatore = &registro;
     DescrizioniInMemoria d(linea, treno);
-    std::optional<std::int32_t> fermata;
+    std::optional<Errore> fermata;
     try {
         compila(f, kFlagLinea, d);
     } catch (const Terminazione& t) {
-        fermata = numero_della_terminazione(t);
+        fermata = t.numero();
     }
     std::vector<Diagnosi> r = diagnosi_della_compilazione(f, registro, fermata);
     segna_righe_non_lette(r, registro, linea, treno);
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    using ChiaveErrore = std::tuple<std::int32_t, std::optional<std::int32_t>, ChiaveDiagnosi>;
+    using ChiaveErrore = std::tuple<Errore, std::optional<std::int32_t>, ChiaveDiagnosi>;
     static ChiaveErrore chiave_errore(const ErroreRegistrato& e) {
         return {e.codice, e.posizione, chiave_di(e.luogo)};
     }

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "formato/maiuscole.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {
@@ -334,12 +335,6 @@ std::vector<FormaRiga> costruisci_forme() {
 const std::vector<FormaRiga>& forme() {
     static const std::vector<FormaRiga> f = [] { return costruisci_forme(); }();
     return f;
-}
-
-std::string minuscolo(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
 }
 
 bool ha(std::string_view testo, std::string_view parola) {

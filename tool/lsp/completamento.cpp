@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formato/maiuscole.h"
 #include "io/cp1252.h"
 #include "tool/diagnostica/trappole.h"
 #include "tool/lsp/hover.h"
@@ -28,12 +29,6 @@ std::string campi_vuoti(const FormaRiga& f) {
     for (std::size_t i = 0; i < f.campi.size(); ++i) s += ", ";
     if (!s.empty()) s.pop_back();
     return s;
-}
-
-std::string minuscolo(std::string_view s) {
-    std::string r(s);
-    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return r;
 }
 
 // The keywords the section of line r takes, and whether the section names one kind.

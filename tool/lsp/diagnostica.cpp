@@ -25,7 +25,7 @@ constexpr std::string_view kSoloTreno =
 
 // An error of a taken cell and the row that holds the cell.
 struct CellaPresa {
-    std::int32_t numero = 0;
+    Errore numero = Errore::nessuno;
     LuogoErrore luogo;
     bool treno = false;  // the holding row's file
     PosizioneCampo dove;
@@ -92,7 +92,7 @@ Diagnostica diagnostica_lsp(const Diagnosi& d, const Descrizione& desc, Codifica
     if (!d.codice.empty())
         j.code = d.codice;
     else if (d.numero)
-        j.code = static_cast<int>(*d.numero);
+        j.code = static_cast<int>(numero(*d.numero));
     return j;
 }
 
@@ -110,7 +110,7 @@ Diagnostica righe_non_lette(const RigheNonLette& n, const Diagnosi& d, const Des
                             std::string_view nome_file_errore) {
     std::string messaggio = testo_righe_non_lette(n, desc.nome) +
                             ": la compilazione si ferma prima, all'errore n. " +
-                            std::to_string(d.numero.value_or(0));
+                            std::to_string(numero(d.numero.value_or(Errore::nessuno)));
     if (d.luogo.campo.riga > 0)
         messaggio += " (riga " + std::to_string(d.luogo.campo.riga) + " di " +
                      std::string(nome_file_errore) + ")";
