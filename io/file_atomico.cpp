@@ -15,35 +15,39 @@ constexpr int kTentativiTemporaneo = 100;
 // time. A failure is reported against the file it stands for.
 class Temporaneo : public DestinazioneByte {
 public:
-    explicit Temporaneo(const std::filesystem::path& destinazione)
-        : destinazione_(destinazione), t_(crea_temporaneo(destinazione)) {}
+    Temporaneo(const std::filesystem::path& destinazione, Disco& disco)
+        : destinazione_(destinazione),
+          disco_(disco),
+          t_(crea_temporaneo(destinazione, suffisso_casuale, disco)) {}
 
     void ricevi(const char* dati, std::size_t quanti) override {
         std::error_code errore;
-        if (!t_.file.scrivi(dati, quanti, errore)) throw ErroreFile(destinazione_, errore);
+        if (!disco_.scrivi(t_.file, dati, quanti, errore)) throw ErroreFile(destinazione_, errore);
     }
     void chiudi() {
         std::error_code errore;
-        if (!t_.file.chiudi(errore)) throw ErroreFile(destinazione_, errore);
+        if (!disco_.chiudi(t_.file, errore)) throw ErroreFile(destinazione_, errore);
     }
     const std::filesystem::path& percorso() const { return t_.percorso; }
 
 private:
     std::filesystem::path destinazione_;
+    Disco& disco_;
     FileTemporaneo t_;
 };
 
 // Removes temporary files left by a failed replacement.
-void rimuovi(const std::vector<std::filesystem::path>& temporanei) {
+void rimuovi(Disco& disco, const std::vector<std::filesystem::path>& temporanei) {
     for (const auto& t : temporanei) {
         std::error_code ignora;
-        std::filesystem::remove(t, ignora);
+        disco.rimuovi(t, ignora);
     }
 }
 
 // Writes one content into a new temporary file, complete and closed; returns its path.
-void scrivi_temporaneo(const FileDaScrivere& file, std::vector<std::filesystem::path>& scritti) {
-    Temporaneo t(file.percorso);
+void scrivi_temporaneo(Disco& disco, const FileDaScrivere& file,
+                       std::vector<std::filesystem::path>& scritti) {
+    Temporaneo t(file.percorso, disco);
     scritti.push_back(t.percorso());
     FlussoByte flusso(t);
     file.scrivi(flusso);
@@ -64,14 +68,14 @@ std::string suffisso_casuale() {
 }
 
 FileTemporaneo crea_temporaneo(const std::filesystem::path& destinazione,
-                               const std::function<std::string()>& suffisso) {
+                               const std::function<std::string()>& suffisso, Disco& disco) {
     const std::string prefisso = "." + utf8_di(destinazione.filename()) + ".";
     std::error_code errore = std::make_error_code(std::errc::file_exists);
     for (int tentativo = 0; tentativo < kTentativiTemporaneo && sistema::nome_occupato(errore);
          ++tentativo) {
         auto percorso = destinazione.parent_path() / percorso_utf8(prefisso + suffisso() + ".tmp");
         errore.clear();
-        sistema::FileNuovo file(percorso, errore);
+        sistema::FileNuovo file = disco.crea(percorso, errore);
         if (file.aperto()) return {std::move(file), std::move(percorso)};
     }
     throw ErroreFile(destinazione, errore);
@@ -92,15 +96,15 @@ void sostituisci_file(const std::filesystem::path& percorso, std::string_view co
         {FileDaScrivere{percorso, [contenuto](FlussoByte& s) { s.byte(contenuto); }}});
 }
 
-void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo) {
+void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo, Disco& disco) {
     std::vector<FileDaScrivere> file;
     for (const auto& [percorso, contenuto] : gruppo) {
         file.push_back({percorso, [&c = contenuto](FlussoByte& s) { s.byte(c); }});
     }
-    sostituisci_file_insieme(file);
+    sostituisci_file_insieme(file, disco);
 }
 
-void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo) {
+void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo, Disco& disco) {
     for (const auto& file : gruppo) {
         std::error_code ignora;
         if (std::filesystem::is_directory(file.percorso, ignora)) {
@@ -109,22 +113,22 @@ void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo) {
     }
     std::vector<std::filesystem::path> temporanei;
     try {
-        for (const auto& file : gruppo) scrivi_temporaneo(file, temporanei);
+        for (const auto& file : gruppo) scrivi_temporaneo(disco, file, temporanei);
     } catch (...) {
-        rimuovi(temporanei);
+        rimuovi(disco, temporanei);
         throw;
     }
     for (const auto& file : gruppo) {
         std::error_code errore;
-        if (!sistema::attendi_libero(file.percorso, errore)) {
-            rimuovi(temporanei);
+        if (!disco.attendi_libero(file.percorso, errore)) {
+            rimuovi(disco, temporanei);
             throw ErroreFile(file.percorso, errore);
         }
     }
     for (std::size_t i = 0; i < gruppo.size(); ++i) {
         std::error_code errore;
-        if (!sistema::metti_al_posto(temporanei[i], gruppo[i].percorso, errore)) {
-            rimuovi({temporanei.begin() + static_cast<std::ptrdiff_t>(i), temporanei.end()});
+        if (!disco.sposta(temporanei[i], gruppo[i].percorso, errore)) {
+            rimuovi(disco, {temporanei.begin() + static_cast<std::ptrdiff_t>(i), temporanei.end()});
             throw ErroreFile(gruppo[i].percorso, errore);
         }
     }

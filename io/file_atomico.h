@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/disco.h"
 #include "io/flusso_byte.h"
 #include "io/sistema.h"
 
@@ -45,7 +46,8 @@ std::string suffisso_casuale();
 // umask).
 // Throws ErroreFile naming `destinazione`.
 FileTemporaneo crea_temporaneo(const std::filesystem::path& destinazione,
-                               const std::function<std::string()>& suffisso = suffisso_casuale);
+                               const std::function<std::string()>& suffisso = suffisso_casuale,
+                               Disco& disco = disco_del_sistema());
 
 // Replaces the file with exactly `contenuto`. The bytes go to a temporary file in the same
 // folder first, which is then put in place of the old one (retried for a while when another
@@ -66,10 +68,12 @@ struct FileDaScrivere {
 // is written. A failed write (disk full, size limit, no permission) or an exception out of a
 // content function leaves every old file untouched and no temporary file. Throws ErroreFile
 // naming the file that failed, or the content function's exception.
-void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo);
+void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo,
+                              Disco& disco = disco_del_sistema());
 
 // One file of a group and its new content, whole.
 using FileNuovo = std::pair<std::filesystem::path, std::string>;
-void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo);
+void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo,
+                              Disco& disco = disco_del_sistema());
 
 }  // namespace brunavia

@@ -62,6 +62,9 @@ bool nome_occupato(const std::error_code& codice);
 bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::path& destinazione,
                     std::error_code& errore);
 
+// Removes the file `percorso` (on Windows a read-only one too).
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore);
+
 // Waits, as metti_al_posto does, until no other program holds `destinazione` open in a way that
 // stops its replacement; false with `errore` set when it stays held (POSIX: always true). A
 // group of files checks every target first, so that a held one stops it before any is replaced.

@@ -87,6 +87,12 @@ bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::p
     return false;
 }
 
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
+    if (::unlink(percorso.c_str()) == 0) return true;
+    errore = ultimo_errore();
+    return false;
+}
+
 bool attendi_libero(const std::filesystem::path&, std::error_code&) {
     return true;  // a file open elsewhere does not stop a rename
 }

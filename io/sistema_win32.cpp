@@ -165,6 +165,22 @@ bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::p
     }
 }
 
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
+    const std::wstring p = per_api(percorso);
+    if (::DeleteFileW(p.c_str())) return true;
+    DWORD codice = ::GetLastError();
+    // A read-only file is removed, as on Linux, where only the folder's rights count.
+    const DWORD attributi = ::GetFileAttributesW(p.c_str());
+    if (codice == ERROR_ACCESS_DENIED && attributi != INVALID_FILE_ATTRIBUTES &&
+        (attributi & FILE_ATTRIBUTE_READONLY) != 0 &&
+        ::SetFileAttributesW(p.c_str(), attributi & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+        if (::DeleteFileW(p.c_str())) return true;
+        codice = ::GetLastError();
+    }
+    errore = errore_di(codice);
+    return false;
+}
+
 bool attendi_libero(const std::filesystem::path& destinazione, std::error_code& errore) {
     const std::wstring a = per_api(destinazione);
     for (std::size_t tentativo = 0;; ++tentativo) {
