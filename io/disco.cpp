@@ -12,6 +12,10 @@ bool DiscoDelSistema::scrivi(sistema::FileNuovo& file, const char* dati, std::si
     return file.scrivi(dati, quanti, errore);
 }
 
+bool DiscoDelSistema::sincronizza(sistema::FileNuovo& file, std::error_code& errore) {
+    return file.sincronizza(errore);
+}
+
 bool DiscoDelSistema::chiudi(sistema::FileNuovo& file, std::error_code& errore) {
     return file.chiudi(errore);
 }
@@ -28,6 +32,11 @@ bool DiscoDelSistema::sposta(const std::filesystem::path& da, const std::filesys
 
 bool DiscoDelSistema::rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
     return sistema::rimuovi(percorso, errore);
+}
+
+bool DiscoDelSistema::sincronizza_cartella(const std::filesystem::path& cartella,
+                                           std::error_code& errore) {
+    return sistema::sincronizza_cartella(cartella, errore);
 }
 
 Disco& disco_del_sistema() {

@@ -23,6 +23,8 @@ public:
                                     std::error_code& errore) = 0;
     virtual bool scrivi(sistema::FileNuovo& file, const char* dati, std::size_t quanti,
                         std::error_code& errore) = 0;
+    // Flushes what was written to the file to the disk.
+    virtual bool sincronizza(sistema::FileNuovo& file, std::error_code& errore) = 0;
     virtual bool chiudi(sistema::FileNuovo& file, std::error_code& errore) = 0;
     // Waits while another program holds the file in a way that stops its replacement.
     virtual bool attendi_libero(const std::filesystem::path& percorso, std::error_code& errore) = 0;
@@ -30,6 +32,9 @@ public:
     virtual bool sposta(const std::filesystem::path& da, const std::filesystem::path& a,
                         std::error_code& errore) = 0;
     virtual bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) = 0;
+    // Flushes the folder's names (the renames done in it) to the disk.
+    virtual bool sincronizza_cartella(const std::filesystem::path& cartella,
+                                      std::error_code& errore) = 0;
 };
 
 // The system's file operations.
@@ -39,11 +44,14 @@ public:
                             std::error_code& errore) override;
     bool scrivi(sistema::FileNuovo& file, const char* dati, std::size_t quanti,
                 std::error_code& errore) override;
+    bool sincronizza(sistema::FileNuovo& file, std::error_code& errore) override;
     bool chiudi(sistema::FileNuovo& file, std::error_code& errore) override;
     bool attendi_libero(const std::filesystem::path& percorso, std::error_code& errore) override;
     bool sposta(const std::filesystem::path& da, const std::filesystem::path& a,
                 std::error_code& errore) override;
     bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) override;
+    bool sincronizza_cartella(const std::filesystem::path& cartella,
+                              std::error_code& errore) override;
 };
 
 // The one the program uses.

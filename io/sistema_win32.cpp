@@ -134,6 +134,12 @@ bool FileNuovo::scrivi(const char* dati, std::size_t quanti, std::error_code& er
     return true;
 }
 
+bool FileNuovo::sincronizza(std::error_code& errore) {
+    if (::FlushFileBuffers(maniglia_di(maniglia_))) return true;
+    errore = ultimo_errore();
+    return false;
+}
+
 bool FileNuovo::chiudi(std::error_code& errore) {
     const HANDLE h = maniglia_di(std::exchange(maniglia_, -1));
     if (::CloseHandle(h)) return true;
@@ -163,6 +169,10 @@ bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::p
         }
         ::Sleep(kPauseMs[tentativo]);
     }
+}
+
+bool sincronizza_cartella(const std::filesystem::path&, std::error_code&) {
+    return true;  // MOVEFILE_WRITE_THROUGH: each rename is on the disk when it returns
 }
 
 bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
