@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/disco.h"
 #include "io/flusso_byte.h"
 #include "io/sistema.h"
 
@@ -45,12 +46,11 @@ std::string suffisso_casuale();
 // umask).
 // Throws ErroreFile naming `destinazione`.
 FileTemporaneo crea_temporaneo(const std::filesystem::path& destinazione,
-                               const std::function<std::string()>& suffisso = suffisso_casuale);
+                               const std::function<std::string()>& suffisso = suffisso_casuale,
+                               Disco& disco = disco_del_sistema());
 
-// Replaces the file with exactly `contenuto`. The bytes go to a temporary file in the same
-// folder first, which is then put in place of the old one (retried for a while when another
-// program holds the old one open): a failure half-way leaves the old file as it was and no
-// partial file behind. Throws ErroreFile on any failure.
+// Replaces the file with exactly `contenuto`, as a group of one (below): a failure half-way
+// leaves the old file as it was and no partial file behind. Throws ErroreFile on any failure.
 void sostituisci_file(const std::filesystem::path& percorso, std::string_view contenuto);
 
 // One file of a group and the function that writes its new content into a stream, which hands
@@ -60,16 +60,21 @@ struct FileDaScrivere {
     std::function<void(FlussoByte&)> scrivi;
 };
 
-// Replaces the files of a group together, so that a failure does not leave new and old files
-// mixed: every content goes to its temporary file first and the old files are renamed over
-// only when all of them are written; a name held by a folder fails the group before anything
-// is written. A failed write (disk full, size limit, no permission) or an exception out of a
-// content function leaves every old file untouched and no temporary file. Throws ErroreFile
-// naming the file that failed, or the content function's exception.
-void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo);
+// Replaces the files of a group together: afterwards either every new file is in place or
+// every old one is (and a name that had no file has none), whatever step fails. Every content
+// goes to a temporary file beside its target, flushed to the disk; a name held by a folder
+// fails the group before anything is written, and a target another program holds is waited
+// for. Then each old file is set aside under a reserved temporary name, each new one renamed
+// into place and the folders flushed; a failure in any of these puts the old files back. Only
+// then are the old copies removed (one that cannot be stays as a ".tmp" file). Throws
+// ErroreFile naming the file that failed, or the content function's exception; no temporary
+// file is left behind.
+void sostituisci_file_insieme(const std::vector<FileDaScrivere>& gruppo,
+                              Disco& disco = disco_del_sistema());
 
 // One file of a group and its new content, whole.
 using FileNuovo = std::pair<std::filesystem::path, std::string>;
-void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo);
+void sostituisci_file_insieme(const std::vector<FileNuovo>& gruppo,
+                              Disco& disco = disco_del_sistema());
 
 }  // namespace brunavia

@@ -50,6 +50,8 @@ public:
     bool aperto() const;
     // Writes all of `dati`; false with `errore` set when the system refuses.
     bool scrivi(const char* dati, std::size_t quanti, std::error_code& errore);
+    // Flushes the bytes written so far to the disk; false with `errore` set when it cannot.
+    bool sincronizza(std::error_code& errore);
     // Closes the file; false with `errore` set when the last bytes could not be stored.
     bool chiudi(std::error_code& errore);
 
@@ -64,6 +66,14 @@ bool nome_occupato(const std::error_code& codice);
 // another program holds open is retried for a short while before the failure is returned.
 bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::path& destinazione,
                     std::error_code& errore);
+
+// Flushes the names in `cartella` to the disk, so that a rename done in it survives a crash.
+// POSIX: fsync of the folder (a file system that cannot flush a folder counts as done);
+// Windows: nothing to do, each rename is written through before it returns.
+bool sincronizza_cartella(const std::filesystem::path& cartella, std::error_code& errore);
+
+// Removes the file `percorso` (on Windows a read-only one too).
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore);
 
 // Waits, as metti_al_posto does, until no other program holds `destinazione` open in a way that
 // stops its replacement; false with `errore` set when it stays held (POSIX: always true). A

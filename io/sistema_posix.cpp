@@ -73,6 +73,15 @@ bool FileNuovo::scrivi(const char* dati, std::size_t quanti, std::error_code& er
     return true;
 }
 
+bool FileNuovo::sincronizza(std::error_code& errore) {
+    while (::fsync(static_cast<int>(maniglia_)) != 0) {
+        if (errno == EINTR) continue;
+        errore = ultimo_errore();
+        return false;
+    }
+    return true;
+}
+
 bool FileNuovo::chiudi(std::error_code& errore) {
     const int fd = static_cast<int>(std::exchange(maniglia_, -1));
     if (::close(fd) == 0) return true;
@@ -83,6 +92,29 @@ bool FileNuovo::chiudi(std::error_code& errore) {
 bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::path& destinazione,
                     std::error_code& errore) {
     if (std::rename(nuovo.c_str(), destinazione.c_str()) == 0) return true;
+    errore = ultimo_errore();
+    return false;
+}
+
+bool sincronizza_cartella(const std::filesystem::path& cartella, std::error_code& errore) {
+    const int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errore = ultimo_errore();
+        return false;
+    }
+    int esito = 0;
+    while ((esito = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    // EINVAL: a file system that does not flush folders.
+    const int codice = esito == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    if (codice == 0) return true;
+    errore = ultimo_errore(codice);
+    return false;
+}
+
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
+    if (::unlink(percorso.c_str()) == 0) return true;
     errore = ultimo_errore();
     return false;
 }

@@ -139,6 +139,12 @@ bool FileNuovo::scrivi(const char* dati, std::size_t quanti, std::error_code& er
     return true;
 }
 
+bool FileNuovo::sincronizza(std::error_code& errore) {
+    if (::FlushFileBuffers(maniglia_di(maniglia_))) return true;
+    errore = ultimo_errore();
+    return false;
+}
+
 bool FileNuovo::chiudi(std::error_code& errore) {
     const HANDLE h = maniglia_di(std::exchange(maniglia_, -1));
     if (::CloseHandle(h)) return true;
@@ -168,6 +174,26 @@ bool metti_al_posto(const std::filesystem::path& nuovo, const std::filesystem::p
         }
         ::Sleep(kPauseMs[tentativo]);
     }
+}
+
+bool sincronizza_cartella(const std::filesystem::path&, std::error_code&) {
+    return true;  // MOVEFILE_WRITE_THROUGH: each rename is on the disk when it returns
+}
+
+bool rimuovi(const std::filesystem::path& percorso, std::error_code& errore) {
+    const std::wstring p = per_api(percorso);
+    if (::DeleteFileW(p.c_str())) return true;
+    DWORD codice = ::GetLastError();
+    // A read-only file is removed, as on Linux, where only the folder's rights count.
+    const DWORD attributi = ::GetFileAttributesW(p.c_str());
+    if (codice == ERROR_ACCESS_DENIED && attributi != INVALID_FILE_ATTRIBUTES &&
+        (attributi & FILE_ATTRIBUTE_READONLY) != 0 &&
+        ::SetFileAttributesW(p.c_str(), attributi & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+        if (::DeleteFileW(p.c_str())) return true;
+        codice = ::GetLastError();
+    }
+    errore = errore_di(codice);
+    return false;
 }
 
 bool attendi_libero(const std::filesystem::path& destinazione, std::error_code& errore) {

@@ -38,7 +38,7 @@ std::string esito_compilazione(const std::string& linea, const std::string& tren
     DescrizioniInMemoria d(linea, treno);
     std::string r;
     try {
-        if (compila(f, 1, d)) timbra_modello(f);
+        compila(f, 1, d);  // a successful compile has stamped the model
     } catch (const Terminazione& t) {
         r += t.what();
     }

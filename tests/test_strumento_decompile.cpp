@@ -162,8 +162,11 @@ TEST(StrumentoDecompile, RallentamentiFuoriGriglia) {
         "rallentamento,1525, 60, 333, 1, 1, 0\r\n",  // start 32, board 8, cells 3 ... 6
         "rallentamento,1575, 60, 333, 1, 0, 0\r\n",
         "rallentamento,1510, 60, 800, 1, 1, 3\r\n",  // just past the 1500 m limit, in cell 31
-        "rallentamento,9625, 80, 1237, 0, 1, 0\r\n", "rallentamento,9725, 80, 1213, 0, 1, 0\r\n",
+        "rallentamento,9625, 80, 1237, 0, 1, 0\r\n",
+        "rallentamento,9725, 80, 1213, 0, 1, 0\r\n",
         "rallentamento,1475, 40, 100, 0, 1, 0\r\n",  // no board before 1500 m
+        // a speed change of 0 in its low 16 bits, yet not 0: the cells before the board marked
+        "rallentamento,6625, 30, 300, 1, 1, 65536\r\n",
     };
     for (const std::string& riga : righe) {
         SCOPED_TRACE(riga);

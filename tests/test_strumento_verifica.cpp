@@ -173,6 +173,39 @@ TEST(Verifica, OsservareNonCambiaLaCompilazione) {
     }
 }
 
+// The helper that compares the watched compile with the plain one reports error 1250 exactly
+// when the compile records it: a stamp of its own on a compiled model would add it to every
+// successful compile and hide a real divergence.
+TEST(Verifica, LEsitoRiporta1250SoloSeLaCompilazioneLoRiporta) {
+    struct Caso {
+        const char* nome;
+        std::string linea;
+        std::string treno;
+    };
+    const Caso casi[] = {
+        {"spedita", linea_spedita(), treno_spedito()},
+        {"errore di riga", linea_spedita(),
+         con(treno_spedito(), "segnale,    2200,", "segnale,    1410,")},
+        {"cella del timbro occupata", linea_spedita(),
+         con(treno_spedito(), "segnale,    1400,", "segnale,       0,")},
+    };
+    for (const Caso& c : casi) {
+        const auto errori = errori_compilati(c.linea, c.treno);
+        const bool compilato_1250 =
+            std::any_of(errori.begin(), errori.end(),
+                        [](const ErroreRegistrato& e) { return e.codice == 1250; });
+        for (const bool osservata : {false, true}) {
+            const std::string esito = esito_compilazione(c.linea, c.treno, osservata);
+            EXPECT_EQ(esito.find(" Errore n. 1250") != std::string::npos, compilato_1250)
+                << c.nome << (osservata ? " (osservata)" : "");
+        }
+    }
+    EXPECT_TRUE(errori_compilati(casi[0].linea, casi[0].treno).empty());
+    const auto timbro = errori_compilati(casi[2].linea, casi[2].treno);
+    ASSERT_EQ(timbro.size(), 1u);
+    EXPECT_EQ(timbro[0].codice, 1250);
+}
+
 TEST(Verifica, UnErroreDellaLineaNonNascondeQuelliDelTreno) {
     const std::string linea =
         con(linea_spedita(), "indicatori_vmax,  6000,  80", "indicatori_vmax,  5510,  80");

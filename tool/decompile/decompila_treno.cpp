@@ -220,41 +220,55 @@ bool di_tipo(const std::vector<cella>& celle, std::int64_t k, std::uint8_t tipo_
            celle[static_cast<std::size_t>(k)].tipo_cella == tipo_cella;
 }
 
-// The four cells before a warning board from cell j down, as a slowdown of speed change d_v
-// marks them (dato1 only when d_v is not 0), and not yet claimed by another slowdown.
-bool prima_dell_avviso_a(const std::vector<cella>& celle, std::int64_t j, std::int16_t d_v,
+// The four cells before a warning board from cell j down, as a slowdown marks them (dato1 too
+// when `con_dato1`, that is when its speed change is not 0), and not yet claimed by another.
+bool prima_dell_avviso_a(const std::vector<cella>& celle, std::int64_t j, bool con_dato1,
                          const std::set<std::int64_t>& rivendicate) {
     if (rivendicate.contains(j)) return false;
     for (std::int64_t n = 0; n < 4; ++n) {
         if (!di_tipo(celle, j - n, tipo::prima_dell_avviso)) return false;
         const cella& c = celle[static_cast<std::size_t>(j - n)];
-        if (c.dato0 != n + 1 || c.dato1 != (d_v != 0 ? n + 1 : 0)) return false;
+        if (c.dato0 != n + 1 || c.dato1 != (con_dato1 ? n + 1 : 0)) return false;
     }
     return true;
 }
+
+// Where a slowdown starts, whether it marks the four cells before its board, and its speed
+// change: the stored 16 bits, or 65536 when they are 0 yet those cells are marked as by a
+// change that is not 0 (the compile tests the whole value, the cells keep its low 16 bits).
+struct InizioRallentamento {
+    std::int32_t x = 0;
+    bool con_prima = false;
+    std::int32_t d_v = 0;
+};
 
 // The start within cell s's 50 m whose warning layout is the one the cells show, searched
 // metre by metre outwards from the grid: the start, the board and the four cells before it
 // round apart (halves to even), and the 1500 m limit of the board falls inside cell 31.
 // Four such cells go with one slowdown only: the first in cell order whose speed change fits
 // takes them (a second with its own would have failed to compile).
-std::pair<std::int32_t, bool> inizio_rallentamento(const std::vector<cella>& celle, std::size_t s,
-                                                   std::set<std::int64_t>& rivendicate) {
+InizioRallentamento inizio_rallentamento(const std::vector<cella>& celle, std::size_t s,
+                                         std::set<std::int64_t>& rivendicate) {
     const std::int16_t d_v = celle[s].dato1;
+    constexpr std::int32_t kSoloBitAlti = 1 << 16;
     const std::int32_t griglia = metri(s) - kMetriCella;
-    std::optional<std::pair<std::int32_t, bool>> senza_prima;
+    std::optional<InizioRallentamento> senza_prima;
     for (std::int32_t passo = 0; passo <= kMetriCella; ++passo) {
         const std::int32_t x = griglia + (passo % 2 == 0 ? passo / 2 : -(passo + 1) / 2);
         if (cella_dopo(x) != static_cast<std::int64_t>(s)) continue;
         const AvvisoPrevisto a = avviso_per(x);
         if (a.con_avviso != di_tipo(celle, a.avviso, tipo::avviso_rallentamento)) continue;
-        if (a.con_avviso && prima_dell_avviso_a(celle, a.prima, d_v, rivendicate)) {
+        if (a.con_avviso && prima_dell_avviso_a(celle, a.prima, d_v != 0, rivendicate)) {
             rivendicate.insert(a.prima);
-            return {x, true};
+            return {x, true, d_v};
         }
-        if (!senza_prima) senza_prima = std::pair{x, false};
+        if (a.con_avviso && d_v == 0 && prima_dell_avviso_a(celle, a.prima, true, rivendicate)) {
+            rivendicate.insert(a.prima);
+            return {x, true, kSoloBitAlti};
+        }
+        if (!senza_prima) senza_prima = InizioRallentamento{x, false, d_v};
     }
-    return senza_prima.value_or(std::pair{griglia, false});
+    return senza_prima.value_or(InizioRallentamento{griglia, false, d_v});
 }
 
 void ricostruisci_rallentamenti(const std::vector<cella>& celle, TrenoRicostruito& t,
@@ -275,14 +289,14 @@ void ricostruisci_rallentamenti(const std::vector<cella>& celle, TrenoRicostruit
         const std::size_t e = fini[fine_per(celle, s, fini, usata)];
         const cella& c = celle[s];
         RallentamentoRicostruito r;
-        const auto [x, con_prima] = inizio_rallentamento(celle, s, rivendicate);
-        r.x = x;
+        const InizioRallentamento inizio = inizio_rallentamento(celle, s, rivendicate);
+        r.x = inizio.x;
         // The end cell is e whatever the start: x + l on the grid of cell e.
         r.campi.l = metri(e) - kMetriCella - r.x;
         r.campi.v = c.dato0;
         r.campi.f_tt = c.dato2;
-        r.campi.d_v = c.dato1;
-        r.campi.f_ta = con_prima ? 1 : 0;
+        r.campi.d_v = inizio.d_v;
+        r.campi.f_ta = inizio.con_prima ? 1 : 0;
         t.rallentamenti.push_back(r);
     }
 }
