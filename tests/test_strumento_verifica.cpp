@@ -193,7 +193,7 @@ TEST(Verifica, LEsitoRiporta1250SoloSeLaCompilazioneLoRiporta) {
         const auto errori = errori_compilati(c.linea, c.treno);
         const bool compilato_1250 =
             std::any_of(errori.begin(), errori.end(),
-                        [](const ErroreRegistrato& e) { return e.codice == 1250; });
+                        [](const ErroreRegistrato& e) { return numero(e.codice) == 1250; });
         for (const bool osservata : {false, true}) {
             const std::string esito = esito_compilazione(c.linea, c.treno, osservata);
             EXPECT_EQ(esito.find(" Errore n. 1250") != std::string::npos, compilato_1250)
@@ -203,7 +203,7 @@ TEST(Verifica, LEsitoRiporta1250SoloSeLaCompilazioneLoRiporta) {
     EXPECT_TRUE(errori_compilati(casi[0].linea, casi[0].treno).empty());
     const auto timbro = errori_compilati(casi[2].linea, casi[2].treno);
     ASSERT_EQ(timbro.size(), 1u);
-    EXPECT_EQ(timbro[0].codice, 1250);
+    EXPECT_EQ(numero(timbro[0].codice), 1250);
 }
 
 TEST(Verifica, UnErroreDellaLineaNonNascondeQuelliDelTreno) {

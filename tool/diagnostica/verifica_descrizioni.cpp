@@ -122,7 +122,7 @@ std::string testo_serie(const SerieRipiegata& s) {
     std::string t = "... e altre " + std::to_string(s.nascoste) + " righe uguali, righe " +
                     std::to_string(s.prima_nascosta) + "-" +
                     std::to_string(s.ultima.luogo.campo.riga);
-    if (s.ultima.numero) t += " (Errore n. " + std::to_string(*s.ultima.numero) + ")";
+    if (s.ultima.numero) t += " (Errore n. " + std::to_string(numero(*s.ultima.numero)) + ")";
     if (!s.ultima.codice.empty()) t += " [" + s.ultima.codice + "]";
     return t;
 }

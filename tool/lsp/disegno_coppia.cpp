@@ -71,7 +71,7 @@ private:
 
 // The first error of the compile, where it lies and what it says.
 ErroreDisegno primo_errore(const Form1& f, const RegistroRighe& registro,
-                           std::optional<std::int32_t> fermata, const Descrizione& linea,
+                           std::optional<Errore> fermata, const Descrizione& linea,
                            const Descrizione& treno) {
     const std::vector<Diagnosi> tutte = diagnosi_della_compilazione(f, registro, fermata);
     ErroreDisegno e{linea.uri, 0, "la compilazione si ferma"};
@@ -80,7 +80,9 @@ ErroreDisegno primo_errore(const Form1& f, const RegistroRighe& registro,
     e.uri = d.luogo.file == FileDescrizione::treno ? treno.uri : linea.uri;
     e.riga = std::max(d.luogo.campo.riga - 1, 0);
     e.messaggio = d.messaggio;
-    if (d.numero) e.messaggio = "Errore n. " + std::to_string(*d.numero) + ": " + e.messaggio;
+    if (d.numero)
+        e.messaggio =
+            "Errore n. " + std::to_string(brunavia::numero(*d.numero)) + ": " + e.messaggio;
     return e;
 }
 
@@ -96,12 +98,12 @@ RisultatoDisegno disegna_coppia(const Descrizione& linea, const Descrizione& tre
     f.osservatore = &registro;
     DescrizioniInMemoria d(linea.testo, treno.testo);
     RisultatoDisegno r;
-    std::optional<std::int32_t> fermata;
+    std::optional<Errore> fermata;
     bool pronte = false;
     try {
         pronte = compila(f, kFlagLinea, d);
     } catch (const Terminazione& t) {
-        fermata = numero_della_terminazione(t);
+        fermata = t.numero();
     }
     if (fermata || !pronte || !f.errori_registrati.empty()) {
         r.errore = primo_errore(f, registro, fermata, linea, treno);

@@ -300,7 +300,8 @@ Json Server::disegno(const Json& p) {
     if (!n) throw std::invalid_argument("non è una descrizione NOME_linea.txt o NOME_N-.txt");
     if (!disegna_) throw std::invalid_argument("disegno non disponibile");
     const bool treno = n->treno;
-    const Descrizione questa{d->cp1252(), percorso_da_uri(uri).filename().string(), uri, d, treno};
+    const Descrizione questa{d->cp1252(), utf8_di(percorso_da_uri(uri).filename()), uri, d, treno,
+                             {}};
     std::string nome;
     const std::optional<Descrizione> altra = partner(*d, treno, nome);
     if (!altra) {
