@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         if (!tracciato) return 0;
     }
     if (!celle || !tabella) return 0;
-    const ScenarioCompilato s{std::move(*celle), *tabella, std::move(tracciato)};
+    const ScenarioCompilato s{std::move(*celle), *tabella, std::move(tracciato), {}};
     const Disegno d = disegna_scenario(s, "Brunavia, treno 706");
     if (d.svg.empty()) __builtin_trap();
     return 0;
