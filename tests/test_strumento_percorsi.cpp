@@ -27,6 +27,12 @@ Esito esegui(const std::vector<std::string>& argomenti) {
     return {stato, u.str(), e.str()};
 }
 
+// A path from UTF-8 text, as the tool reads its arguments (a narrow literal would be read in
+// the ANSI code page on Windows).
+fs::path u8(std::string_view testo_utf8) {
+    return percorso_utf8(testo_utf8);
+}
+
 // A path's text as an author types it: UTF-8 on every system.
 std::string testo(const fs::path& p) {
     return utf8_di(p);
@@ -37,30 +43,30 @@ std::string testo(const fs::path& p) {
 // and the messages print the paths as they were typed.
 TEST(StrumentoPercorsi, NomiAccentatiInCartelleAccentateTornanoAgliStessiByte) {
     prova::CartellaTemporanea radice;
-    const fs::path testi = radice / "Progetto V\u00E0lle/testi Citt\u00E0";
-    const fs::path compilati = radice / "Nicol\u00F2/\u65E5\u672C";
-    const fs::path ridati = radice / "Progetto V\u00E0lle/ridati \u65E5\u672C";
-    const fs::path ricompilati = radice / "Nicol\u00F2/ancora";
+    const fs::path testi = radice / u8("Progetto V\u00E0lle/testi Citt\u00E0");
+    const fs::path compilati = radice / u8("Nicol\u00F2/\u65E5\u672C");
+    const fs::path ridati = radice / u8("Progetto V\u00E0lle/ridati \u65E5\u672C");
+    const fs::path ricompilati = radice / u8("Nicol\u00F2/ancora");
     fs::create_directories(testi);
     prova::scrivi_descrizioni(testi, "V\u00E0lle", "12");
-    const fs::path linea = testi / "V\u00E0lle_linea.txt";
-    const fs::path treno = testi / "V\u00E0lle_12-.txt";
+    const fs::path linea = testi / u8("V\u00E0lle_linea.txt");
+    const fs::path treno = testi / u8("V\u00E0lle_12-.txt");
 
     Esito e = esegui({"compile", testo(linea), testo(treno), "-o", testo(compilati), "--scenario",
                       "V\u00E0lle", "--train", "12"});
     ASSERT_EQ(e.stato, 0) << e.errori;
     const std::vector<std::string> file = {"V\u00E0lle_linea.dat", "V\u00E0lle_12.sim",
                                            "V\u00E0lle_12.dat"};
-    for (const auto& f : file) ASSERT_TRUE(fs::exists(compilati / f)) << f;
-    EXPECT_EQ(decodifica_tabella(prova::leggi_byte(compilati / file[1]))[85].testo,
+    for (const auto& f : file) ASSERT_TRUE(fs::exists(compilati / u8(f))) << f;
+    EXPECT_EQ(decodifica_tabella(prova::leggi_byte(compilati / u8(file[1])))[85].testo,
               "V\xE0lle");  // Windows-1252 in the table
 
-    e = esegui({"dump", testo(compilati / file[1])});
+    e = esegui({"dump", testo(compilati / u8(file[1]))});
     ASSERT_EQ(e.stato, 0) << e.errori;
     EXPECT_NE(e.uscita.find("\"V\u00E0lle\""), std::string::npos) << e.uscita;
 
     // The names come from the folder's one .sim file, then from the options.
-    const fs::path svg = radice / "disegni Citt\u00E0/v\u00E0lle.svg";
+    const fs::path svg = radice / u8("disegni Citt\u00E0/v\u00E0lle.svg");
     e = esegui({"plot", testo(compilati), "-o", testo(svg)});
     ASSERT_EQ(e.stato, 0) << e.errori;
     EXPECT_TRUE(fs::exists(svg));
@@ -71,19 +77,20 @@ TEST(StrumentoPercorsi, NomiAccentatiInCartelleAccentateTornanoAgliStessiByte) {
     e = esegui({"decompile", testo(compilati), "-o", testo(ridati), "--scenario", "V\u00E0lle",
                 "--train", "12"});
     ASSERT_EQ(e.stato, 0) << e.errori;
-    const fs::path linea_ridata = ridati / "V\u00E0lle_linea.txt";
-    const fs::path treno_ridato = ridati / "V\u00E0lle_12-.txt";
+    const fs::path linea_ridata = ridati / u8("V\u00E0lle_linea.txt");
+    const fs::path treno_ridato = ridati / u8("V\u00E0lle_12-.txt");
     EXPECT_EQ(e.uscita, testo(linea_ridata) + "\n" + testo(treno_ridato) + "\n");
 
     // The names come from the descriptions' file names this time.
     e = esegui({"compile", testo(linea_ridata), testo(treno_ridato), "-o", testo(ricompilati)});
     ASSERT_EQ(e.stato, 0) << e.errori;
     for (const auto& f : file) {
-        EXPECT_EQ(prova::leggi_byte(ricompilati / f), prova::leggi_byte(compilati / f)) << f;
+        EXPECT_EQ(prova::leggi_byte(ricompilati / u8(f)), prova::leggi_byte(compilati / u8(f)))
+            << f;
     }
 
     // A file that is missing is named by its whole path, as typed.
-    const fs::path assente = radice / "Nicol\u00F2/assente/V\u00E0lle_12.sim";
+    const fs::path assente = radice / u8("Nicol\u00F2/assente/V\u00E0lle_12.sim");
     e = esegui({"dump", testo(assente)});
     EXPECT_EQ(e.stato, 1);
     EXPECT_NE(e.errori.find(testo(assente)), std::string::npos) << e.errori;
