@@ -5,10 +5,11 @@
 #   --windows  the Windows build and its suite: the cross compiler, Wine and the headless
 #              display, ImageMagick for the screenshots, zip, GoogleTest's sources for the target
 #   --package  only what scripts/package.sh needs: both release builds and the archives
-#   --editor   what the VS Code extension's test and package need: Chromium, ripgrep and the
-#              headers of code-server's native modules, Node.js and npm unless a recent enough
-#              Node.js is already there; then code-server in a cache folder outside the clone
-#              and the extension's npm packages
+#   --vsix     what packaging the VS Code extension needs: Node.js and npm unless a recent
+#              enough Node.js is already there, then the extension's npm packages
+#   --editor   what the VS Code extension's test needs: the same, Chromium, ripgrep and the
+#              headers of code-server's native modules, then code-server in a cache folder
+#              outside the clone
 set -euo pipefail
 case "${1:-}" in
     "")
@@ -21,15 +22,16 @@ case "${1:-}" in
     --package)
         needed=(cmake ninja-build g++ nlohmann-json3-dev libcli11-dev g++-mingw-w64-x86-64-posix
                 zip) ;;
-    --editor)
-        needed=(chromium ripgrep fonts-dejavu-core libkrb5-dev libx11-dev libxkbfile-dev
-                libsecret-1-dev pkg-config python3 g++ make librsvg2-bin)
+    --vsix | --editor)
+        needed=(binutils)
+        [ "$1" = --vsix ] || needed=(chromium ripgrep fonts-dejavu-core libkrb5-dev libx11-dev
+            libxkbfile-dev libsecret-1-dev pkg-config python3 g++ make librsvg2-bin)
         if ! node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' 2>/dev/null
         then
             needed+=(nodejs npm)
         fi ;;
     *)
-        echo "uso: scripts/deps.sh [--windows | --package | --editor]" >&2
+        echo "uso: scripts/deps.sh [--windows | --package | --vsix | --editor]" >&2
         exit 64 ;;
 esac
 missing=()
@@ -44,17 +46,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${run_as_root[@]}" apt-get update -q -o DPkg::Lock::Timeout=900
     "${run_as_root[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"
 fi
-[ "${1:-}" = "--editor" ] || exit 0
+[ "${1:-}" = "--editor" ] || [ "${1:-}" = "--vsix" ] || exit 0
 
 # code-server 4.100 runs on Node.js 20 or later (Debian 12's own nodejs is 18).
 if ! node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
-    echo "deps.sh --editor: serve Node.js 20 o successivo, trovato $(node --version)" >&2
+    echo "deps.sh $1: serve Node.js 20 o successivo, trovato $(node --version)" >&2
     exit 1
 fi
 # code-server, once per machine, in the editor cache (scripts/editor-cache.sh names it).
 cd "$(dirname "$0")/.."
 source scripts/editor-cache.sh
-if [ ! -x "$CODE_SERVER" ]; then
+if [ "$1" = --editor ] && [ ! -x "$CODE_SERVER" ]; then
     mkdir -p "$EDITOR_CACHE"
     # Its ripgrep package would download a binary: it finds Debian's rg in its cache instead.
     export TMPDIR="$EDITOR_CACHE/tmp"

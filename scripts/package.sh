@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --package
-scripts/deps.sh --editor
+scripts/deps.sh --vsix
 versione=$(head -1 VERSION)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRUNAVIA_TESTS=OFF \
     -DBRUNAVIA_BENCH=OFF >/dev/null

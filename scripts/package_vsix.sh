@@ -2,7 +2,7 @@
 # Packages the VS Code extension (editors/vscode/) with a built brunavia-tool inside, one
 # .vsix per platform, into OUTDIR (default dist/), each with its .sha256:
 #   scripts/package_vsix.sh [--linux build/brunavia-tool] [--windows build-windows/brunavia-tool.exe] [-o OUTDIR]
-# Needs the extension's npm packages (scripts/deps.sh --editor). Nothing is downloaded.
+# Needs the extension's npm packages (scripts/deps.sh --vsix). Nothing is downloaded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux="" windows="" uscita=dist
