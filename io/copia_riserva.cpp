@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -19,18 +20,29 @@ std::error_code errore_di_lettura() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-// True when the open file holds exactly `atteso`, read from its start.
-bool uguale(std::ifstream& in, std::string_view atteso, const std::filesystem::path& file) {
-    std::string blocco(kBlocco, '\0');
-    std::size_t letti = 0;
+// Hands `blocco` the open file's bytes from its current place on, a block at a time, until
+// the end or until `blocco` answers false; false in that case.
+bool per_blocchi(std::ifstream& in, const std::filesystem::path& file,
+                 const std::function<bool(std::string_view)>& blocco) {
+    std::string dati(kBlocco, '\0');
     for (;;) {
-        in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
+        in.read(dati.data(), static_cast<std::streamsize>(dati.size()));
         const auto n = static_cast<std::size_t>(in.gcount());
         if (in.bad()) throw ErroreFile(file, errore_di_lettura());
-        if (n == 0) return letti == atteso.size();
-        if (atteso.substr(letti, n) != std::string_view(blocco.data(), n)) return false;
-        letti += n;
+        if (n == 0) return true;
+        if (!blocco(std::string_view(dati.data(), n))) return false;
     }
+}
+
+// True when the open file holds exactly `atteso`, read from its start.
+bool uguale(std::ifstream& in, std::string_view atteso, const std::filesystem::path& file) {
+    std::size_t letti = 0;
+    const bool fino_in_fondo = per_blocchi(in, file, [&](std::string_view b) {
+        if (atteso.substr(letti, b.size()) != b) return false;
+        letti += b.size();
+        return true;
+    });
+    return fino_in_fondo && letti == atteso.size();
 }
 
 // A new file with the first free copy name, open for writing.
@@ -48,15 +60,12 @@ FileTemporaneo crea_copia(const std::filesystem::path& file) {
 
 // Copies the whole of `in` into `copia`, then closes it.
 void copia_tutto(std::ifstream& in, FileTemporaneo& copia, const std::filesystem::path& file) {
-    std::string blocco(kBlocco, '\0');
     std::error_code errore;
-    for (;;) {
-        in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
-        const auto n = static_cast<std::size_t>(in.gcount());
-        if (in.bad()) throw ErroreFile(file, errore_di_lettura());
-        if (n == 0) break;
-        if (!copia.file.scrivi(blocco.data(), n, errore)) throw ErroreFile(copia.percorso, errore);
-    }
+    per_blocchi(in, file, [&](std::string_view b) {
+        if (!copia.file.scrivi(b.data(), b.size(), errore))
+            throw ErroreFile(copia.percorso, errore);
+        return true;
+    });
     if (!copia.file.chiudi(errore)) throw ErroreFile(copia.percorso, errore);
 }
 
