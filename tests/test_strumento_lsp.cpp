@@ -654,8 +654,16 @@ TEST_F(LspConCartella, IlDisegnoDellaCoppia) {
     std::istringstream in;
     std::ostringstream out;
     std::string ingresso;
+    // A character Windows-1252 lacks stops the drawing as it stops the check.
+    const Json freccia =
+        notifica("textDocument/didChange",
+                 {{"textDocument", {{"uri", ut}, {"version", 3}}},
+                  {"contentChanges", Json::array({{{"range",
+                                                    {{"start", {{"line", 3}, {"character", 0}}},
+                                                     {"end", {{"line", 3}, {"character", 0}}}}},
+                                                   {"text", "\u2192"}}})}});
     for (const Json& m : {inizializza(), apri(ul, testo_di(righe_linea())), apri(ut, treno),
-                          disegno(2), errore, disegno(3), notifica("exit")})
+                          disegno(2), errore, disegno(3), freccia, disegno(4), notifica("exit")})
         ingresso += incornicia(m);
     in.str(ingresso);
     strumento::lsp::esegui_server(in, out, false, disegna_pagina);
@@ -693,6 +701,14 @@ TEST_F(LspConCartella, IlDisegnoDellaCoppia) {
     EXPECT_EQ(guasto["errore"]["riga"], 70);
     EXPECT_NE(guasto["errore"]["messaggio"].get<std::string>().find("Errore n. 8"),
               std::string::npos);
+
+    const Json& non_convertito = risposte[4]["result"];
+    EXPECT_EQ(non_convertito["svg"], buono["svg"]);
+    ASSERT_TRUE(non_convertito["errore"].is_object()) << risposte[4].dump().substr(0, 2000);
+    EXPECT_EQ(non_convertito["errore"]["riga"], 3);
+    EXPECT_NE(non_convertito["errore"]["messaggio"].get<std::string>().find("U+2192"),
+              std::string::npos)
+        << non_convertito["errore"].dump();
 }
 
 // ---- the executable over pipes ----

@@ -123,10 +123,7 @@ Diagnostica righe_non_lette(const RigheNonLette& n, const Diagnosi& d, const Des
 }
 
 const ErroreCodifica* errore_di(const std::optional<Descrizione>& d) {
-    if (!d) return nullptr;
-    const std::optional<ErroreCodifica>& e =
-        d->documento ? d->documento->errore_codifica() : d->errore;
-    return e ? &*e : nullptr;
+    return d ? errore_codifica_di(*d) : nullptr;
 }
 
 // The pair when one of them does not convert to Windows-1252: nothing else is checked.
@@ -209,6 +206,12 @@ bool del_file(const Diagnosi& d, FileDescrizione f, bool orfana) {
 }
 
 }  // namespace
+
+const ErroreCodifica* errore_codifica_di(const Descrizione& d) {
+    const std::optional<ErroreCodifica>& e =
+        d.documento ? d.documento->errore_codifica() : d.errore;
+    return e ? &*e : nullptr;
+}
 
 std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
                                        const std::optional<Descrizione>& treno,

@@ -21,6 +21,10 @@ struct Descrizione {
     std::optional<ErroreCodifica> errore;  // a file on disk that is not text for the readers
 };
 
+// The description's text that does not convert to Windows-1252, if any: the open document's
+// or, for a partner read from disk, the file's.
+const ErroreCodifica* errore_codifica_di(const Descrizione& d);
+
 // Partners that place nothing, for a description checked alone: a line as long as the
 // format takes, and a train with no rows.
 inline constexpr std::string_view kLineaVuota =

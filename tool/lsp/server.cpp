@@ -290,6 +290,21 @@ Json Server::firma_in(const Json& p) {
     return f ? Json(*f) : Json();
 }
 
+namespace {
+
+// A text of the pair that does not convert to Windows-1252 stops the drawing, as it stops the
+// check: the compile would read other bytes than the author's.
+std::optional<ErroreDisegno> errore_di_codifica(const Descrizione& linea,
+                                                const Descrizione& treno) {
+    for (const Descrizione* d : {&linea, &treno}) {
+        if (const ErroreCodifica* e = errore_codifica_di(*d))
+            return ErroreDisegno{d->uri, std::max(e->riga - 1, 0), motivo_codifica(*e)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 // The page of the pair the document belongs to, from the editor's texts (the partner from
 // disk when it is not open). A pair with an error gives its last good page, and the error.
 Json Server::disegno(const Json& p) {
@@ -315,8 +330,12 @@ Json Server::disegno(const Json& p) {
     const Descrizione& linea = treno ? *altra : questa;
     const Descrizione& del_treno = treno ? questa : *altra;
     const std::optional<NomeDescrizione> nt = riconosci(percorso_da_uri(del_treno.uri));
-    RisultatoDisegno r =
-        disegna_coppia(linea, del_treno, n->scenario, nt ? nt->numero : std::string(), disegna_);
+    RisultatoDisegno r;
+    if (auto e = errore_di_codifica(linea, del_treno))
+        r.errore = std::move(e);
+    else
+        r = disegna_coppia(linea, del_treno, n->scenario, nt ? nt->numero : std::string(),
+                           disegna_);
     const std::string chiave = linea.uri;
     if (!r.errore) {
         ultimi_disegni_.insert_or_assign(chiave, r);
