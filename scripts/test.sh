@@ -19,6 +19,14 @@ if [ "${1:-}" = "--windows" ]; then
         xvfb-run -a wineboot --init
         wineserver --wait
     fi
+    # One Wine server for the whole suite. Left to itself it exits a few seconds after its
+    # last program, and a program that starts just then loses it ("wine client error ...
+    # Connection reset by peer"), which fails a test that did nothing wrong.
+    # Wine's own background programs start with it, and keep the standard streams of the
+    # program that started them: started here, they hold no test's pipe open.
+    wineserver -p
+    trap 'wineserver -k || true' EXIT
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
     exit 0
 fi
