@@ -1,6 +1,6 @@
 // The language server's protocol alone: framing, the envelope and parameters read into their
-// structs, the method table and the edits of the documents, with no check run, so that the
-// fuzzer reaches the protocol's corners at thousands of messages a second.
+// structs, the method table and the edits of the documents, with no description reader run, so that
+// the fuzzer reaches the protocol's corners at thousands of messages a second.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>

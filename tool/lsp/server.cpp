@@ -94,8 +94,8 @@ std::optional<std::string> leggi_file(const std::filesystem::path& p) {
 
 class Server {
 public:
-    Server(std::ostream& uscita, Coda* coda, Disegnatore disegna, bool verifica = true)
-        : out_(uscita), coda_(coda), disegna_(std::move(disegna)), verifica_(verifica) {}
+    Server(std::ostream& uscita, Coda* coda, Disegnatore disegna, bool con_lettori = true)
+        : out_(uscita), coda_(coda), disegna_(std::move(disegna)), con_lettori_(con_lettori) {}
 
     // Handles one message; an exit status when the client sent `exit`.
     std::optional<int> gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta);
@@ -154,7 +154,9 @@ private:
     std::ostream& out_;
     Coda* coda_;
     Disegnatore disegna_;
-    bool verifica_;  // checks the documents and publishes their diagnostics
+    // Runs the description readers: checks the documents, publishes their diagnostics and
+    // colours them. Without them, the protocol alone: colours are an empty list.
+    bool con_lettori_;
     std::map<std::string, RisultatoDisegno> ultimi_disegni_;  // the last good, per pair
     bool inizializzato_ = false;
     bool chiuso_ = false;
@@ -278,6 +280,7 @@ Json Server::inizializza(const Json& p) {
 Json Server::colori_di(const Json& p) {
     const Documento* d = documento(p.get<ParametriDocumento>().uri);
     if (d == nullptr) return nullptr;
+    if (!con_lettori_) return Json{{"data", Json::array()}};
     return colori(*d, e_treno(*d), cod_);
 }
 
@@ -525,7 +528,7 @@ void Server::verifica(const std::string& uri) {
 }
 
 void Server::verifica_in_sospeso() {
-    if (!verifica_) sospesi_.clear();
+    if (!con_lettori_) sospesi_.clear();
     while (!sospesi_.empty()) {
         if (coda_ != nullptr && !coda_->vuota()) return;  // messages first: they may be newer
         const std::string uri = *sospesi_.begin();        // a copy: the check erases it

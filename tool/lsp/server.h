@@ -17,7 +17,8 @@ int esegui_server(std::istream& ingresso, std::ostream& uscita, bool lettore_sep
                   Disegnatore disegna = {});
 
 // The protocol alone, for fuzzing: every message framed, read into its structs, dispatched
-// and applied to the documents, on one thread, with no check run and no diagnostics published.
+// and applied to the documents, on one thread, with no description reader run: no check, no
+// diagnostics published, and an empty list of colours.
 int esegui_protocollo(std::istream& ingresso, std::ostream& uscita);
 
 }  // namespace brunavia::strumento::lsp
