@@ -491,6 +491,36 @@ TEST_F(LspConCartella, IntestazioniNellOrdineDeiFile) {
     EXPECT_EQ(nomi, nei_file);
 }
 
+// A header chosen where the editor has already closed the bracket replaces the `]` too: the
+// line reads `[generale]`, never `[generale]]`.
+TEST_F(LspConCartella, IntestazioneSceltaDentroLeParentesiChiuse) {
+    const std::string ut = uri("Prova_706-.txt");
+    struct Caso {
+        std::string riga;
+        int colonna;
+        std::string attesa;
+    };
+    const std::vector<Caso> casi = {
+        {"[]", 1, "[generale]"},           {"[ge]", 3, "[generale]"},
+        {"[generale]", 10, "[generale]"},  {"[ge", 3, "[generale]"},
+        {"[ge] [x]", 3, "[generale] [x]"},
+    };
+    for (const Caso& k : casi) {
+        const Esito e =
+            sessione({inizializza(), apri(ut, k.riga + "\r\n"),
+                      in_punto(2, "textDocument/completion", ut, 0, k.colonna), notifica("exit")});
+        std::string riga = k.riga;
+        for (const Json& v : (*e.risposta(2))["result"]["items"]) {
+            if (v["label"] != "[generale]") continue;
+            const Json& r = v["textEdit"]["range"];
+            const auto da = r["start"]["character"].get<std::size_t>();
+            const auto a = r["end"]["character"].get<std::size_t>();
+            riga.replace(da, a - da, v["textEdit"]["newText"].get<std::string>());
+        }
+        EXPECT_EQ(riga, k.attesa) << k.riga << " colonna " << k.colonna;
+    }
+}
+
 // A character the format cannot hold reads the same in every title: \u{…}.
 TEST_F(LspConCartella, CaratteriFuoriDalFormatoNeiTitoli) {
     const std::string ut = uri("Prova_706-.txt");

@@ -86,6 +86,16 @@ std::vector<VoceCompletamento> sezioni(const Analisi& a, const Intervallo& dove)
     return r;
 }
 
+// Where a header being written ends: past the `]` just after the cursor (an editor closes the
+// bracket as `[` is typed), so that the chosen header replaces it rather than leaving `]]`.
+std::size_t fine_intestazione(std::string_view riga, std::size_t c) {
+    if (c >= riga.size()) return riga.size();
+    const std::size_t chiusa = riga.find(']', c);
+    if (chiusa == std::string_view::npos) return c;
+    const std::string_view tra = riga.substr(c, chiusa - c);
+    return tra.find_first_of(" \t,[") == std::string_view::npos ? chiusa + 1 : c;
+}
+
 }  // namespace
 
 std::vector<ParolaChiave> parole_chiave(bool treno) {
@@ -153,11 +163,11 @@ Completamento completamento(const Documento& d, const Analisi& a, std::size_t r,
     std::size_t inizio = 0;
     while (inizio < prima.size() && (prima[inizio] == ' ' || prima[inizio] == '\t')) ++inizio;
     const std::string scritta(prima.substr(inizio));
-    const Intervallo dove = intervallo(d, r, inizio, prima.size(), cod);
     if (scritta.starts_with('[')) {
-        lista.items = sezioni(a, dove);
+        lista.items = sezioni(a, intervallo(d, r, inizio, fine_intestazione(riga, c), cod));
         return lista;
     }
+    const Intervallo dove = intervallo(d, r, inizio, prima.size(), cod);
     for (const ParolaChiave& p : parole_chiave(a.treno)) {
         if (!valida_nella_sezione(p, a, r)) continue;
         lista.items.push_back(voce(p, dove, della_sezione(p, a, r) ? "1" : "2", snippet));
