@@ -867,10 +867,12 @@ TEST_F(LspConCartella, NeovimRiceveDiagnosiHoverECompletamento) {
     const std::string vecchia = "velocita,       0,    60";
     treno.replace(treno.find(vecchia), vecchia.size(), "velocità,       0,    83");
     su_disco("Prova_706-.txt", treno);
-    const std::filesystem::path lua =
-        std::filesystem::path(BRUNAVIA_README).parent_path() / "tests" / "nvim" / "sessione.lua";
+    const std::filesystem::path radice = std::filesystem::path(BRUNAVIA_README).parent_path();
+    const std::filesystem::path lua = radice / "tests" / "nvim" / "sessione.lua";
     const std::filesystem::path uscita = cartella / "nvim.json";
     prova::imposta_variabile("BRUNAVIA_TOOL", BRUNAVIA_TOOL_EXE);
+    prova::imposta_variabile("BRUNAVIA_NVIM_PLUGIN",
+                             (radice / "editors" / "nvim" / "brunavia.lua").string());
     prova::imposta_variabile("BRUNAVIA_NVIM_USCITA", uscita.string());
     prova::imposta_variabile("BRUNAVIA_HOVER", "44,23");
     prova::imposta_variabile("BRUNAVIA_COMPLETAMENTO", "69,3");
@@ -885,6 +887,13 @@ TEST_F(LspConCartella, NeovimRiceveDiagnosiHoverECompletamento) {
     EXPECT_NE(r["hover"].get<std::string>().find("kept as 85 km/h"), std::string::npos);
     const Json& voci = r["completamento"];
     EXPECT_NE(std::find(voci.begin(), voci.end(), "stazione"), voci.end()) << voci.dump();
+    // CTRL-X CTRL-O on `stazoine` keeps the correction, which Neovim 0.7's own drops.
+    ASSERT_FALSE(r["omni"].empty()) << r.dump(1);
+    EXPECT_TRUE(r["omni"][0].get<std::string>().starts_with("stazione")) << r["omni"].dump();
+    // Saved as the readers take it: Windows-1252 with CR LF.
+    const std::string salvato = prova::leggi_byte(cartella / "Prova_706-.txt");
+    EXPECT_NE(salvato.find("stazione, 100, CITT\xC0\r\n"), std::string::npos);
+    EXPECT_EQ(salvato.find("\xC3"), std::string::npos);
 }
 
 // ---- the field tables ----

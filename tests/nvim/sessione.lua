@@ -1,11 +1,14 @@
--- Neovim as a client of `brunavia-tool lsp`, headless: opens the file given on the command
--- line, waits for its diagnostics, asks for a hover and a completion at the places named by
--- the environment and writes what it got, as JSON, to $BRUNAVIA_NVIM_USCITA.
---   BRUNAVIA_TOOL: the tool's executable
+-- Neovim as a client of `brunavia-tool lsp`, headless, with the set-up the authors load
+-- (editors/nvim/brunavia.lua): opens the file given on the command line, waits for its
+-- diagnostics, asks for a hover and a completion at the places named by the environment,
+-- completes a misspelt keyword with CTRL-X CTRL-O's function, writes an accented name and
+-- saves the file, and writes what it got, as JSON, to $BRUNAVIA_NVIM_USCITA.
+--   BRUNAVIA_TOOL: the tool's executable; BRUNAVIA_NVIM_PLUGIN: the set-up
 --   BRUNAVIA_HOVER, BRUNAVIA_COMPLETAMENTO: "line,character" (from 0)
-vim.opt.fileencodings = 'ucs-bom,utf-8,cp1252'
+vim.g.brunavia_tool = os.getenv('BRUNAVIA_TOOL')
+dofile(os.getenv('BRUNAVIA_NVIM_PLUGIN'))
 local uscita = os.getenv('BRUNAVIA_NVIM_USCITA')
-local risultati = { diagnostiche = {}, hover = vim.NIL, completamento = {} }
+local risultati = { diagnostiche = {}, hover = vim.NIL, completamento = {}, omni = {} }
 
 local function scrivi_e_esci()
   local f = io.open(uscita, 'w')
@@ -19,14 +22,21 @@ local function punto(nome)
   return { line = tonumber(r), character = tonumber(c) }
 end
 
+-- CTRL-X CTRL-O on a new last line that reads `parola`, as Neovim calls the function.
+local function completa_ultima_riga(buf, parola)
+  local n = vim.api.nvim_buf_line_count(buf)
+  vim.api.nvim_buf_set_lines(buf, n, n, false, { parola })
+  vim.wait(1000, function() return false end, 50)  -- the change reaches the server
+  vim.opt.virtualedit = 'onemore'  -- the cursor after the word, as in Insert mode
+  vim.api.nvim_win_set_cursor(0, { n + 1, #parola })
+  local omni = vim.bo[buf].omnifunc:gsub('^v:lua%.', '')
+  local inizio = _G[omni](1, '')
+  local base = parola:sub(inizio + 1)
+  return _G[omni](0, base)
+end
+
 local function prova()
   local buf = vim.api.nvim_get_current_buf()
-  local id = vim.lsp.start_client({
-    name = 'brunavia',
-    cmd = { os.getenv('BRUNAVIA_TOOL'), 'lsp' },
-    root_dir = vim.fn.expand('%:p:h'),
-  })
-  vim.lsp.buf_attach_client(buf, id)
   vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 50)
   for _, d in ipairs(vim.diagnostic.get(buf)) do
     table.insert(risultati.diagnostiche,
@@ -45,7 +55,13 @@ local function prova()
       table.insert(risultati.completamento, voce.label)
     end
   end
-  vim.lsp.stop_client(id)
+  for _, voce in ipairs(completa_ultima_riga(buf, 'stazoine')) do
+    table.insert(risultati.omni, voce.word)
+  end
+  local n = vim.api.nvim_buf_line_count(buf)
+  vim.api.nvim_buf_set_lines(buf, n - 1, n, false, { 'stazione, 100, CITTÀ' })
+  vim.cmd('write')
+  for _, cliente in pairs(vim.lsp.get_active_clients()) do cliente.stop() end
   scrivi_e_esci()
 end
 
