@@ -46,10 +46,18 @@ Json richiesta(int id, const std::string& metodo, Json parametri = Json::object(
 Json notifica(const std::string& metodo, Json parametri = Json::object()) {
     return {{"jsonrpc", "2.0"}, {"method", metodo}, {"params", std::move(parametri)}};
 }
-Json inizializza(int id = 1, bool utf8 = false, bool snippet = false) {
+// A client that shows markdown where VS Code and Neovim show it, unless `markdown` is false.
+Json inizializza(int id = 1, bool utf8 = false, bool snippet = false, bool markdown = true) {
     Json cap = Json::object();
     if (utf8) cap["general"]["positionEncodings"] = Json::array({"utf-8", "utf-16"});
     if (snippet) cap["textDocument"]["completion"]["completionItem"]["snippetSupport"] = true;
+    if (markdown) {
+        const Json formati = Json::array({"markdown", "plaintext"});
+        cap["textDocument"]["completion"]["completionItem"]["documentationFormat"] = formati;
+        cap["textDocument"]["hover"]["contentFormat"] = formati;
+        cap["textDocument"]["signatureHelp"]["signatureInformation"]["documentationFormat"] =
+            formati;
+    }
     return richiesta(id, "initialize", {{"capabilities", cap}});
 }
 Json apri(const std::string& uri, const std::string& testo, int versione = 1) {
@@ -462,6 +470,36 @@ TEST_F(LspConCartella, SnippetSoloAChiLiDichiara) {
             EXPECT_EQ(curva.substr(0, 9), "curvad4, ") << curva;
             EXPECT_EQ(pendenza, "pendenza, ,");
         }
+    }
+}
+
+// Documentation in markdown only to a client that shows it; plain text, with no asterisks or
+// backticks, to one that does not say so (Kate's completion list, Emacs without markdown-mode).
+TEST_F(LspConCartella, MarkdownSoloAChiLoMostra) {
+    const std::string ul = uri("Prova_linea.txt");
+    const std::string linea =
+        "[generale]\r\nlunghezza percorso, 1000\r\n[pendenze]\r\npendenza, 0, 5\r\n";
+    for (const bool markdown : {false, true}) {
+        const Esito e =
+            sessione({inizializza(1, false, false, markdown), apri(ul, linea),
+                      in_punto(2, "textDocument/hover", ul, 3, 1),
+                      in_punto(3, "textDocument/completion", ul, 3, 0),
+                      in_punto(4, "textDocument/signatureHelp", ul, 3, 11), notifica("exit")});
+        std::vector<Json> documenti = {
+            (*e.risposta(2))["result"]["contents"],
+            (*e.risposta(3))["result"]["items"][0]["documentation"],
+            (*e.risposta(4))["result"]["signatures"][0]["documentation"]};
+        for (const Json& d : documenti) {
+            ASSERT_TRUE(d.is_object()) << markdown << " " << e.risposta(3)->dump(1);
+            EXPECT_EQ(d["kind"], markdown ? "markdown" : "plaintext");
+            const std::string testo = d["value"];
+            EXPECT_FALSE(testo.empty());
+            if (!markdown) {
+                EXPECT_EQ(testo.find_first_of("`*"), std::string::npos) << testo;
+            }
+        }
+        const std::string hover = documenti[0]["value"];
+        EXPECT_EQ(hover.starts_with("**"), markdown) << hover;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tool/lsp/protocollo.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -91,6 +92,33 @@ bool cambia_documenti(std::string_view metodo) {
     return false;
 }
 
+namespace {
+
+// Whether the array at `via` lists "markdown".
+bool offre_markdown(const Json& j, std::initializer_list<const char*> via) {
+    const Json* formati = percorso(j, via);
+    if (formati == nullptr || !formati->is_array()) return false;
+    return std::find(formati->begin(), formati->end(), "markdown") != formati->end();
+}
+
+// The documentation as a client without markdown shows it: no asterisks, no backticks.
+Json documentazione(const std::string& markdown, bool semplice) {
+    if (!semplice) return {{"kind", "markdown"}, {"value", markdown}};
+    std::string testo;
+    testo.reserve(markdown.size());
+    for (std::size_t i = 0; i < markdown.size(); ++i) {
+        if (markdown[i] == '`') continue;
+        if (markdown.compare(i, 2, "**") == 0) {
+            ++i;
+            continue;
+        }
+        testo += markdown[i];
+    }
+    return {{"kind", "plaintext"}, {"value", std::move(testo)}};
+}
+
+}  // namespace
+
 void from_json(const Json& j, ParametriInizializza& p) {
     if (const Json* c = percorso(j, {"capabilities", "general", "positionEncodings"});
         c != nullptr && c->is_array())
@@ -99,6 +127,12 @@ void from_json(const Json& j, ParametriInizializza& p) {
     const Json* s = percorso(
         j, {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"});
     p.snippet = s != nullptr && s->is_boolean() && s->get<bool>();
+    p.markdown_completamento = offre_markdown(
+        j, {"capabilities", "textDocument", "completion", "completionItem", "documentationFormat"});
+    p.markdown_hover =
+        offre_markdown(j, {"capabilities", "textDocument", "hover", "contentFormat"});
+    p.markdown_firma = offre_markdown(j, {"capabilities", "textDocument", "signatureHelp",
+                                          "signatureInformation", "documentationFormat"});
 }
 
 void from_json(const Json& j, DocumentoAperto& d) {
@@ -164,7 +198,7 @@ void to_json(Json& j, const VoceCompletamento& v) {
          {"textEdit", {{"range", v.range}, {"newText", v.newText}}}};
     if (!v.detail.empty()) j["detail"] = v.detail;
     if (!v.documentazione.empty())
-        j["documentation"] = {{"kind", "markdown"}, {"value", v.documentazione}};
+        j["documentation"] = documentazione(v.documentazione, v.semplice);
     if (!v.sortText.empty()) j["sortText"] = v.sortText;
     if (!v.filterText.empty()) j["filterText"] = v.filterText;
     if (v.preselect) j["preselect"] = true;
@@ -184,18 +218,17 @@ void to_json(Json& j, const AzioneCodice& a) {
 }
 
 void to_json(Json& j, const Hover& h) {
-    j = {{"contents", {{"kind", "markdown"}, {"value", h.markdown}}}, {"range", h.range}};
+    j = {{"contents", documentazione(h.markdown, h.semplice)}, {"range", h.range}};
 }
 
 void to_json(Json& j, const AiutoFirma& a) {
     Json parametri = Json::array();
     for (const AiutoFirma::Parametro& p : a.parametri)
-        parametri.push_back(
-            {{"label", Json::array({p.da, p.a})},
-             {"documentation", {{"kind", "markdown"}, {"value", p.documentazione}}}});
+        parametri.push_back({{"label", Json::array({p.da, p.a})},
+                             {"documentation", documentazione(p.documentazione, a.semplice)}});
     j = {{"signatures",
           Json::array({{{"label", a.etichetta},
-                        {"documentation", {{"kind", "markdown"}, {"value", a.documentazione}}},
+                        {"documentation", documentazione(a.documentazione, a.semplice)},
                         {"parameters", std::move(parametri)},
                         {"activeParameter", a.attivo}}})},
          {"activeSignature", 0},

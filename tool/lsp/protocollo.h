@@ -66,6 +66,11 @@ bool cambia_documenti(std::string_view metodo);
 struct ParametriInizializza {
     bool utf8 = false;     // the client offers UTF-8 columns
     bool snippet = false;  // the client takes snippets in completion items
+    // Where the client shows markdown; elsewhere it is sent plain text (a client that does not
+    // say, like Kate for completion items, would show the asterisks and backticks).
+    bool markdown_completamento = false;
+    bool markdown_hover = false;
+    bool markdown_firma = false;
 };
 void from_json(const Json& j, ParametriInizializza& p);
 
@@ -135,6 +140,7 @@ struct VoceCompletamento {
     std::string detail;
     std::string documentazione;  // markdown; none when empty
     bool snippet = false;        // newText is a snippet
+    bool semplice = false;       // documentation sent as plain text
     Intervallo range;
     std::string newText;
     std::string sortText;
@@ -160,6 +166,7 @@ void to_json(Json& j, const AzioneCodice& a);
 struct Hover {
     std::string markdown;
     Intervallo range;
+    bool semplice = false;  // sent as plain text
 };
 void to_json(Json& j, const Hover& h);
 
@@ -175,6 +182,7 @@ struct AiutoFirma {
     };
     std::vector<Parametro> parametri;
     std::size_t attivo = 0;
+    bool semplice = false;  // documentation sent as plain text
 };
 void to_json(Json& j, const AiutoFirma& a);
 

@@ -161,7 +161,7 @@ private:
     bool inizializzato_ = false;
     bool chiuso_ = false;
     Codifica cod_ = Codifica::utf16;
-    bool snippet_ = false;  // the client takes snippets in completion items
+    ParametriInizializza cliente_;  // what the client takes
     std::map<std::string, Documento> documenti_;
     std::map<std::string, std::vector<Diagnostica>> pubblicate_;  // as last published
     std::map<std::string, std::pair<int, Analisi>> analisi_;
@@ -259,7 +259,7 @@ Json Server::inizializza(const Json& p) {
     const auto parametri = p.get<ParametriInizializza>();
     inizializzato_ = true;
     if (parametri.utf8) cod_ = Codifica::utf8;
-    snippet_ = parametri.snippet;
+    cliente_ = parametri;
     return {
         {"capabilities",
          {{"positionEncoding", cod_ == Codifica::utf8 ? "utf-8" : "utf-16"},
@@ -288,9 +288,11 @@ Json Server::firma_in(const Json& p) {
     const auto q = p.get<ParametriPosizione>();
     const Documento* d = documento(q.uri);
     if (d == nullptr) return nullptr;
-    const auto f = firma(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
-                         carattere(*d, q.position));
-    return f ? Json(*f) : Json();
+    auto f = firma(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+                   carattere(*d, q.position));
+    if (!f) return nullptr;
+    f->semplice = !cliente_.markdown_firma;
+    return *f;
 }
 
 namespace {
@@ -360,18 +362,21 @@ Json Server::hover_in(const Json& p) {
     const auto q = p.get<ParametriPosizione>();
     const Documento* d = documento(q.uri);
     if (d == nullptr) return nullptr;
-    const std::optional<Hover> h =
-        hover(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
-              carattere(*d, q.position), cod_);
-    return h ? Json(*h) : Json();
+    std::optional<Hover> h = hover(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+                                   carattere(*d, q.position), cod_);
+    if (!h) return nullptr;
+    h->semplice = !cliente_.markdown_hover;
+    return *h;
 }
 
 Json Server::completa(const Json& p) {
     const auto q = p.get<ParametriPosizione>();
     const Documento* d = documento(q.uri);
     if (d == nullptr) return nullptr;
-    return completamento(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
-                         carattere(*d, q.position), cod_, snippet_);
+    Completamento c = completamento(*d, analisi_di(*d), static_cast<std::size_t>(q.position.line),
+                                    carattere(*d, q.position), cod_, cliente_.snippet);
+    for (VoceCompletamento& v : c.items) v.semplice = !cliente_.markdown_completamento;
+    return c;
 }
 
 Json Server::suggerisci(const Json& p) {
