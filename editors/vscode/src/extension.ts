@@ -25,6 +25,20 @@ export async function activate(context: vscode.ExtensionContext): Promise<void> 
   const opzioni: LanguageClientOptions = {
     documentSelector: LINGUE.map((language) => ({ language })),
     outputChannelName: 'Brunavia',
+    middleware: {
+      // A keyword chosen from the list shows its fields at once, as a typed comma does: the
+      // author fills the placeholders knowing each field's unit and range.
+      provideCompletionItem: async (documento, posizione, contesto, token, avanti) => {
+        const risultato = await avanti(documento, posizione, contesto, token);
+        const voci = Array.isArray(risultato) ? risultato : risultato?.items ?? [];
+        for (const voce of voci) {
+          if (voce.kind === vscode.CompletionItemKind.Keyword) {
+            voce.command = { title: '', command: 'editor.action.triggerParameterHints' };
+          }
+        }
+        return risultato;
+      },
+    },
   };
   client = new LanguageClient('brunavia', 'Brunavia', server, opzioni);
   const diagnosticheCompila = vscode.languages.createDiagnosticCollection('brunavia-compila');

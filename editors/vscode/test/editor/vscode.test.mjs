@@ -295,7 +295,11 @@ prova('a completion inserts a whole row', async () => {
     await page.waitForSelector('.suggest-widget .monaco-list-row', { visible: true });
     await foto('completamento');
     await page.keyboard.press('Enter');
-    await pausa(300);
+    // The row's fields are shown at once, the first in bold.
+    const firma = await page.waitForSelector('.parameter-hints-widget.visible', { visible: true });
+    assert.match(await firma.evaluate((e) => e.textContent), /pos/);
+    await foto('campi-della-riga');
+    await page.keyboard.press('Escape');
     await page.keyboard.press('Escape');
     assert.match((await testoRiga(riga)) ?? '', /^aderenza\s*,.*,/);
   } finally {
