@@ -12,7 +12,7 @@ inline constexpr std::string_view kAiutoLsp =
     "editor: diagnostica di check mentre si scrive, il significato di ogni campo al passaggio\n"
     "del mouse, i nomi dei campi nella riga, il completamento delle parole chiave, lo schema\n"
     "del file e le correzioni rapide. Le descrizioni NOME_linea.txt e NOME_N-.txt della stessa\n"
-    "cartella sono verificate insieme. Lo avvia l'editor (vedere \"In your editor\" nel README);\n"
-    "--stdio è accettato e non cambia nulla.\n";
+    "cartella sono verificate insieme. Lo avvia l'editor (vedere \"Nell'editor\" nella guida,\n"
+    "docs/guida.md); --stdio è accettato e non cambia nulla.\n";
 
 }  // namespace brunavia::strumento
