@@ -1,6 +1,7 @@
 #include "tests/guida/tabelle_guida.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "compiler/errori.h"
 #include "tool/diagnostica/trappole.h"
