@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the two packages of a release in dist/, each with its .sha256 file:
 #   brunavia-VERSION-windows-x86_64.zip    brunavia.exe, brunavia-tool.exe, LEGGIMI.txt,
-#                                          README.md, docs/*.png
-#   brunavia-VERSION-linux-x86_64.tar.gz   brunavia, brunavia-tool, README.md, docs/*.png
+#                                          README.md, docs/guida.md, docs/*.png
+#   brunavia-VERSION-linux-x86_64.tar.gz   brunavia, brunavia-tool, README.md, docs/guida.md,
+#                                          docs/*.png
 #   brunavia-vscode-linux-x64-VERSION.vsix and brunavia-vscode-win32-x64-VERSION.vsix, the VS
 #   Code extension with brunavia-tool inside (scripts/package_vsix.sh)
 # VERSION is the one in the file VERSION, which --version prints too. Builds in Release first
@@ -28,14 +29,16 @@ mkdir "$lavoro/$windows"
 cp build-windows-release/brunavia.exe build-windows-release/brunavia-tool.exe README.md \
     "$lavoro/$windows/"
 x86_64-w64-mingw32-strip "$lavoro/$windows"/*.exe
-# The Italian read-me for a Windows user: UTF-8 with a byte-order mark and CR LF, which every
-# Notepad opens.
-{
+# The Italian read-me and the authors' guide for a Windows user: UTF-8 with a byte-order mark
+# and CR LF, which every Notepad opens.
+per_blocco_note() {
     printf '\xef\xbb\xbf'
-    sed 's/$/\r/' windows/LEGGIMI.txt
-} >"$lavoro/$windows/LEGGIMI.txt"
+    sed 's/$/\r/' "$1"
+}
+per_blocco_note windows/LEGGIMI.txt >"$lavoro/$windows/LEGGIMI.txt"
 mkdir "$lavoro/$windows/docs"
-cp docs/*.png "$lavoro/$windows/docs/"  # the README's pictures
+per_blocco_note docs/guida.md >"$lavoro/$windows/docs/guida.md"
+cp docs/*.png "$lavoro/$windows/docs/"  # the guide's pictures
 rm -f "dist/$windows.zip"
 (cd "$lavoro" && zip -qr -X "$OLDPWD/dist/$windows.zip" "$windows")
 
@@ -44,7 +47,7 @@ mkdir "$lavoro/$linux"
 cp build-release/brunavia build-release/brunavia-tool README.md "$lavoro/$linux/"
 strip "$lavoro/$linux/brunavia" "$lavoro/$linux/brunavia-tool"
 mkdir "$lavoro/$linux/docs"
-cp docs/*.png "$lavoro/$linux/docs/"
+cp docs/guida.md docs/*.png "$lavoro/$linux/docs/"
 tar -C "$lavoro" --owner=0 --group=0 --numeric-owner -czf "dist/$linux.tar.gz" "$linux"
 
 for pacchetto in "$windows.zip" "$linux.tar.gz"; do

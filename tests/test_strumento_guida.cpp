@@ -11,18 +11,29 @@
 #include "app/versione.h"
 #include "compiler/errori.h"
 #include "tests/aiuti.h"
+#include "tests/guida/tabelle_guida.h"
 #include "tool/comandi.h"
 
 namespace brunavia {
 namespace {
 
-// The author's guide explains every error number of the explanations table, and no other.
-TEST(StrumentoGuida, LaTabellaDegliErroriDelLeggimiEQuellaDelCompilatore) {
-    const std::string leggimi = prova::leggi_byte(BRUNAVIA_README);
-    const auto inizio = leggimi.find("### Error numbers");
+// The guide's tables are those the generator writes from the code's own tables.
+TEST(StrumentoGuida, LeTabelleDellaGuidaSonoQuelleDelCodice) {
+    const std::string testo = prova::leggi_byte(BRUNAVIA_GUIDA);
+    std::vector<std::string> diversi;
+    ASSERT_NO_THROW(diversi = guida::blocchi_diversi(testo));
+    EXPECT_TRUE(diversi.empty()) << "docs/guida.md: tables differ from the code: "
+                                 << testing::PrintToString(diversi) << "; regenerate them with "
+                                 << guida::kComandoRigenera;
+}
+
+// The guide explains every error number of the explanations table, and no other.
+TEST(StrumentoGuida, LaTabellaDegliErroriDellaGuidaEQuellaDelCompilatore) {
+    const std::string testo = prova::leggi_byte(BRUNAVIA_GUIDA);
+    const auto inizio = testo.find("\n## Numeri di errore");
     ASSERT_NE(inizio, std::string::npos);
     std::set<std::int32_t> nella_guida;
-    std::istringstream righe(leggimi.substr(inizio));
+    std::istringstream righe(testo.substr(inizio + 1));
     std::string riga;
     std::getline(righe, riga);  // the heading itself
     // The table ends with the section: the next heading of any level.
@@ -35,11 +46,12 @@ TEST(StrumentoGuida, LaTabellaDegliErroriDelLeggimiEQuellaDelCompilatore) {
     EXPECT_EQ(nella_guida, nella_tabella);
 }
 
-// Every executable the README runs from build/ is built by scripts/run.sh, the README's way to
-// build and run.
+// Every executable the README or the guide runs from build/ is built by scripts/run.sh, the
+// README's way to build and run.
 TEST(StrumentoGuida, LoScriptDiAvvioCostruisceOgniProgrammaDelLeggimi) {
     const std::filesystem::path radice = std::filesystem::path(BRUNAVIA_README).parent_path();
-    const std::string leggimi = prova::leggi_byte(BRUNAVIA_README);
+    const std::string leggimi =
+        prova::leggi_byte(BRUNAVIA_README) + prova::leggi_byte(BRUNAVIA_GUIDA);
     const std::string avvio = prova::leggi_byte(radice / "scripts" / "run.sh");
     const auto bersagli = avvio.find("--target ");
     ASSERT_NE(bersagli, std::string::npos);

@@ -271,7 +271,7 @@ TEST_F(LspConCartella, UnAccentoNonSpostaDiagnosiHoverESuggerimenti) {
         EXPECT_EQ((*avviso)["range"]["end"]["character"], col + 2) << utf8;
         const Json& h = (*e.risposta(2))["result"];
         ASSERT_TRUE(h.is_object()) << utf8;
-        EXPECT_NE(h["contents"]["value"].get<std::string>().find("kept as 85 km/h"),
+        EXPECT_NE(h["contents"]["value"].get<std::string>().find("tenuta come 85 km/h"),
                   std::string::npos);
         EXPECT_EQ(h["range"]["start"]["character"], col);
     }
@@ -291,15 +291,16 @@ TEST_F(LspConCartella, HoverSpiegaIlCampoEIlValoreMemorizzato) {
         std::string atteso;
     };
     const std::vector<Caso> casi = {
-        {ul, ultima, 22, "read back as 136 ‰"},  // -120 wraps in its byte
-        {ul, ultima, 12, "cell 2600 (metres 130000 … 130049)"},
-        {ul, 331, 24, "`dato0` = 1700: reads 85 km/h on the left board, 0 km/h on the right"},
-        {ul, 331, 18, "placed on cell 16 (metres 800 … 849)"},
+        {ul, ultima, 22, "riletta come 136 ‰"},  // -120 wraps in its byte
+        {ul, ultima, 12, "cella 2600 (metri 130000 … 130049)"},
+        {ul, 331, 24,
+         "`dato0` = 1700: si legge 85 km/h sul cartello di sinistra, 0 km/h su quello di destra"},
+        {ul, 331, 18, "posto sulla cella 16 (metri 800 … 849)"},
         {ut, 94, 23, "`dato0` = 20"},     // s1 of the signal at 1400
-        {ut, 69, 2, "17. `nome`: name"},  // the keyword: the whole field list
+        {ut, 69, 2, "17. `nome`: nome"},  // the keyword: the whole field list
         {ut, 69, 63, "`codice` = 30300 (08:25:00)"},
-        {ut, 69, 24, "zone -400 … 450 m"},  // the first station's end extension counts
-        {ul, 5, 15, "The simulator's meaning is not known from the compile"},  // sfondo
+        {ut, 69, 24, "zona -400 … 450 m"},  // the first station's end extension counts
+        {ul, 5, 15, "Il significato per il simulatore non si ricava dalla compilazione"},  // sfondo
     };
     std::vector<Json> m = {inizializza(), apri(ul, linea), apri(ut, testo_di(righe_treno()))};
     for (std::size_t i = 0; i < casi.size(); ++i)
@@ -594,7 +595,8 @@ TEST_F(LspConCartella, UnaModificaMalformataNonTocca) {
                               in_punto(2, "textDocument/hover", ut, 1, 15), notifica("exit")});
     const Json& h = (*e.risposta(2))["result"];
     ASSERT_TRUE(h.is_object());
-    EXPECT_NE(h["contents"]["value"].get<std::string>().find("kept as 80 km/h"), std::string::npos)
+    EXPECT_NE(h["contents"]["value"].get<std::string>().find("tenuta come 80 km/h"),
+              std::string::npos)
         << h.dump();
     const auto log = std::find_if(e.messaggi.begin(), e.messaggi.end(), [](const Json& m) {
         return m.value("method", "") == "window/logMessage";
@@ -846,7 +848,7 @@ TEST_F(LspConCartella, SessioneConLEseguibileSuPipe) {
         << dopo.dump(1);
     s.invia(in_punto(2, "textDocument/hover", ut, 44, 22));
     const Json h = s.attendi_messaggio(2);
-    EXPECT_NE(h["result"]["contents"]["value"].get<std::string>().find("kept as 85"),
+    EXPECT_NE(h["result"]["contents"]["value"].get<std::string>().find("tenuta come 85"),
               std::string::npos);
     // Changes in a burst: the diagnostics published never go back to an older text, and the
     // last ones are those of the last change.
@@ -922,7 +924,7 @@ TEST_F(LspConCartella, NeovimRiceveDiagnosiHoverECompletamento) {
     EXPECT_EQ(r["diagnostiche"][0]["codice"], "velocita-non-multipla-di-5");
     EXPECT_EQ(r["diagnostiche"][0]["riga"], 44);
     EXPECT_EQ(r["diagnostiche"][0]["colonna"], 23);  // a byte column: "à" is two bytes
-    EXPECT_NE(r["hover"].get<std::string>().find("kept as 85 km/h"), std::string::npos);
+    EXPECT_NE(r["hover"].get<std::string>().find("tenuta come 85 km/h"), std::string::npos);
     const Json& voci = r["completamento"];
     EXPECT_NE(std::find(voci.begin(), voci.end(), "stazione"), voci.end()) << voci.dump();
     // CTRL-X CTRL-O on `stazoine` keeps the correction, which Neovim 0.7's own drops.
@@ -948,26 +950,6 @@ TEST(CampiRighe, OgniRigaSpeditaHaICampiDellaSuaTabella) {
         }
         EXPECT_GT(viste, 100);
     }
-}
-
-// The README's tables of fields are the ones in code. With BRUNAVIA_AGGIORNA_README=1 the
-// test writes them into the README instead.
-TEST(CampiRighe, LeTabelleDelLeggimiSonoQuelleDelCodice) {
-    const std::string inizio = "<!-- campi: generate da tool/campi.cpp -->\n";
-    const std::string fine = "<!-- campi: fine -->\n";
-    std::string leggimi = prova::leggi_byte(BRUNAVIA_README);
-    const auto a = leggimi.find(inizio);
-    const auto b = leggimi.find(fine);
-    ASSERT_NE(a, std::string::npos);
-    ASSERT_NE(b, std::string::npos);
-    const std::string attese = "\n" + strumento::tabelle_campi_markdown();
-    const std::string scritte = leggimi.substr(a + inizio.size(), b - a - inizio.size());
-    if (scritte != attese && std::getenv("BRUNAVIA_AGGIORNA_README") != nullptr) {
-        leggimi.replace(a + inizio.size(), b - a - inizio.size(), attese);
-        prova::scrivi_byte(BRUNAVIA_README, leggimi);
-        return;
-    }
-    EXPECT_EQ(scritte, attese) << "rerun with BRUNAVIA_AGGIORNA_README=1 to rewrite them";
 }
 
 }  // namespace

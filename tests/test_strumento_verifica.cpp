@@ -562,13 +562,15 @@ TEST(Verifica, OrdineDiagnosiInOrdineDiFileAppenaPossibile) {
                                                 "e-T2", "r-T2", "e-nessuno"}));
 }
 
-// The README's table documents every warning code.
-TEST(Verifica, IlLeggimiSpiegaOgniCodice) {
-    const std::string leggimi = prova::leggi_byte(BRUNAVIA_README);
-    const auto inizio = leggimi.find("### Checking descriptions");
+// The guide gives an example and a fix for every warning code, in its table of examples (after
+// the generated list of codes).
+TEST(Verifica, LaGuidaSpiegaOgniCodice) {
+    const std::string guida = prova::leggi_byte(BRUNAVIA_GUIDA);
+    const auto inizio = guida.find("<!-- avvisi: fine -->");
     ASSERT_NE(inizio, std::string::npos);
+    const std::string esempi = guida.substr(inizio, guida.find("\n#", inizio) - inizio);
     for (const TipoAvviso& t : tipi_di_avviso()) {
-        EXPECT_NE(leggimi.find("| `" + std::string(t.codice) + "` |", inizio), std::string::npos)
+        EXPECT_NE(esempi.find("| `" + std::string(t.codice) + "` |"), std::string::npos)
             << t.codice;
     }
 }

@@ -19,117 +19,24 @@
 #include "io/flussi_standard.h"
 #include "io/nomi_file.h"
 #include "io/sistema.h"
+#include "tool/check/aiuto.h"
 #include "tool/check/verifica.h"
+#include "tool/compile/aiuto.h"
 #include "tool/compile/compilazione.h"
 #include "tool/comune/messaggi_file.h"
 #include "tool/comune/nomi.h"
+#include "tool/decompile/aiuto.h"
 #include "tool/decompile/decompila.h"
+#include "tool/dump/aiuto.h"
 #include "tool/dump/comando.h"
+#include "tool/lsp/aiuto.h"
 #include "tool/lsp/server.h"
+#include "tool/plot/aiuto.h"
 #include "tool/plot/comando.h"
 #include "tool/plot/disegno.h"
 
 namespace brunavia::strumento {
 namespace {
-
-constexpr std::string_view kAiutoCompile =
-    "uso: brunavia-tool compile LINEA TRENO [-o CARTELLA] [--scenario NOME] [--train NUMERO]\n"
-    "                               [--no-warnings]\n"
-    "\n"
-    "Compila la descrizione della linea LINEA e quella del treno TRENO come il programma (stesse\n"
-    "regole, stessi byte), senza cancellarle, e scrive in CARTELLA (predefinita: la cartella\n"
-    "corrente, creata se manca) NOME_linea.dat, NOME_NUMERO.sim e NOME_NUMERO.dat. Un nome non\n"
-    "dato con --scenario o --train viene dai nomi dei file quando entrambi seguono lo schema\n"
-    "del programma con lo stesso NOME, NOME_linea.txt e NOME_NUMERO-.txt; altrimenti è\n"
-    "Brunavia o 706 (lo dice una riga \"nota:\"). NOME deve poter nominare file anche su\n"
-    "Windows: niente \\ / : * ? \" < > | né caratteri di controllo, niente punto o spazio alla\n"
-    "fine, non CON, PRN, AUX, NUL, COM1-9 o LPT1-9; NUMERO ha solo cifre. I nomi entrano anche\n"
-    "nella tabella e nei codici di gara.\n"
-    "Ogni errore registrato è riportato come\n"
-    "  FILE:RIGA:COLONNA: Errore n. N, posizione P: spiegazione\n"
-    "seguito dalla riga del file e da un segno ^ sotto il campo che lo ha causato (gli errori\n"
-    "11-13 sotto la riga del segnale o del rallentamento); 1250 e 1251 nominano lo scenario.\n"
-    "Dopo un errore che ferma la lettura, \"nota: righe A-B di FILE non lette (N righe)\".\n"
-    "Seguono gli avvisi di check sulle righe lette (FILE:RIGA:COLONNA: warning: ... [codice]),\n"
-    "che non cambiano lo stato di uscita; --no-warnings li toglie.\n"
-    "\n"
-    "Stato di uscita: 0 nessun errore; 1 compilazione fermata (un file non leggibile o non\n"
-    "scrivibile, errore 1250 o 1251); 2 errore registrato (i file compilati sono scritti se la\n"
-    "lunghezza del percorso è stata letta); 64 riga di comando errata.\n";
-
-constexpr std::string_view kAiutoCheck =
-    "uso: brunavia-tool check LINEA TRENO [--json] [--all]\n"
-    "\n"
-    "Legge le due descrizioni (senza scrivere, spostare o cancellare nulla) e riporta, in ordine\n"
-    "di file, ogni errore che la compilazione registrerebbe, anche quelli che si trovano solo\n"
-    "proseguendo la lettura dopo un errore che la ferma (segnati come tali), e un avviso per\n"
-    "ogni trappola silenziosa del formato:\n"
-    "  FILE:RIGA:COLONNA: error: Errore n. N, posizione P: spiegazione\n"
-    "  FILE:RIGA:COLONNA: warning: che cosa succede e che cosa scrivere [codice]\n"
-    "ognuno seguito dalla riga del file e da un segno ^ sotto il campo; l'errore che ferma la\n"
-    "lettura della compilazione, da \"nota: righe A-B di FILE non lette (N righe)\". Lo stesso\n"
-    "avviso su più di tre righe consecutive mostra le prime tre, poi una riga \"... e altre N\n"
-    "righe uguali, righe A-B\"; --all li scrive tutti. Con --json scrive un solo array di\n"
-    "oggetti {file, line, column, severity, code, error, position, message,\n"
-    "found_by_reading_on, notes}.\n"
-    "\n"
-    "Stato di uscita: 0 nulla da segnalare; 1 un file non leggibile; 2 almeno un errore;\n"
-    "3 solo avvisi; 64 riga di comando errata.\n";
-
-constexpr std::string_view kAiutoDump =
-    "uso: brunavia-tool dump FILE [--json] [--from M] [--to M] [--every M]\n"
-    "                             [--kind cells|table|plan]\n"
-    "\n"
-    "Decodifica un file compilato secondo il suo formato; il tipo viene dal nome (.sim la\n"
-    "tabella, _linea.dat il piano, ogni altro .dat le celle) o da --kind.\n"
-    "  celle:   indice, metri, tipo per nome, dato0-dato3, attributo1-attributo6\n"
-    "  tabella: le 87 righe con il loro ruolo (stazioni con orario hh:mm:ss, testi dei\n"
-    "           cartelli, punti chilometrici, sfondi, codici) e ogni membro impostato\n"
-    "  piano:   numero di punti, riquadro, un punto ogni --every metri (predefinito 1000)\n"
-    "--from e --to limitano celle e punti del piano ai metri indicati; --json scrive JSON.\n"
-    "\n"
-    "Stato di uscita: 0 decodificato; 1 file mancante, troncato o danneggiato; 64 riga di\n"
-    "comando errata.\n";
-
-constexpr std::string_view kAiutoPlot =
-    "uso: brunavia-tool plot CARTELLA -o FILE.svg [--scenario NOME] [--train NUMERO]\n"
-    "                             [--from KM] [--to KM]\n"
-    "\n"
-    "Disegna in una pagina SVG lo scenario compilato in CARTELLA (NOME_NUMERO.dat,\n"
-    "NOME_NUMERO.sim e, se c'è, NOME_linea.dat): la planimetria e, su un asse in chilometri,\n"
-    "il profilo altimetrico con i tratti di montagna, la pendenza, la velocità massima del\n"
-    "treno e l'aderenza, con stazioni, segnali, cartelli, rallentamenti e marcatori nelle loro\n"
-    "celle. Un nome non dato con --scenario o --train viene dall'unico file NOME_NUMERO.sim\n"
-    "della cartella, se ce n'è uno solo; se ce ne sono più d'uno, senza --scenario né\n"
-    "--train il comando li elenca e si ferma; altrimenti è Brunavia o 706. La cartella di\n"
-    "FILE.svg è creata se manca. File che non vengono da una stessa compilazione (nomi della\n"
-    "tabella, numero di celle e di punti del piano contro la lunghezza della riga 84) non\n"
-    "sono disegnati.\n"
-    "--from e --to (chilometri lungo la linea, anche con decimali: 12.5) disegnano solo quel\n"
-    "tratto, sulla larghezza della pagina: la sua planimetria, i pannelli sullo stesso\n"
-    "intervallo e ogni cartello e segnale con la sua etichetta (i segnali con i metri della\n"
-    "loro riga). Senza --from il tratto parte dall'origine, senza --to arriva alla fine della\n"
-    "linea; un tratto vuoto, rovesciato o oltre la fine della linea è rifiutato.\n"
-    "\n"
-    "Stato di uscita: 0 disegnato; 1 file mancante, danneggiato, non scrivibile o di\n"
-    "compilazioni diverse; 64 riga di comando errata o scenario da scegliere.\n";
-
-constexpr std::string_view kAiutoDecompile =
-    "uso: brunavia-tool decompile CARTELLA -o USCITA [--scenario NOME] [--train NUMERO]\n"
-    "                             [--force]\n"
-    "\n"
-    "Ricava dai file compilati di CARTELLA (NOME_NUMERO.dat, NOME_NUMERO.sim e, se c'è,\n"
-    "NOME_linea.dat) le due descrizioni NOME_linea.txt e NOME_NUMERO-.txt e le scrive in USCITA\n"
-    "(creata se manca), con le sezioni e le colonne che scrive il programma. Prima di scrivere\n"
-    "le compila in memoria come compile e confronta i tre file byte per byte: se non li\n"
-    "riproduce non scrive nulla e dice quali celle, righe della tabella o punti del piano non\n"
-    "ha saputo spiegare. Senza piano (compilazione con flag 0) non ci sono curve. I nomi vengono\n"
-    "da --scenario e --train o, senza, dall'unico file .sim della cartella (con più file\n"
-    ".sim e nessuna delle due opzioni il comando li elenca e si ferma). Descrizioni già\n"
-    "presenti in USCITA non sono sostituite senza --force.\n"
-    "\n"
-    "Stato di uscita: 0 scritte e provate; 1 rifiutato, o file mancante, troncato o danneggiato;\n"
-    "64 riga di comando errata, nome non valido o scenario da scegliere.\n";
 
 // What a command does once its command line has been read; returns the exit status.
 using Azione = std::function<int(std::ostream& uscita, std::ostream& errori)>;
@@ -313,16 +220,6 @@ Azione dichiara_plot(CLI::App& riga) {
 
 // ---- lsp ----
 
-constexpr std::string_view kAiutoLsp =
-    "uso: brunavia-tool lsp [--stdio]\n"
-    "\n"
-    "Server del protocollo LSP (3.17, JSON-RPC 2.0 su ingresso e uscita standard) per gli\n"
-    "editor: diagnostica di check mentre si scrive, il significato di ogni campo al passaggio\n"
-    "del mouse, i nomi dei campi nella riga, il completamento delle parole chiave, lo schema\n"
-    "del file e le correzioni rapide. Le descrizioni NOME_linea.txt e NOME_N-.txt della stessa\n"
-    "cartella sono verificate insieme. Lo avvia l'editor (vedere \"In your editor\" nel README);\n"
-    "--stdio è accettato e non cambia nulla.\n";
-
 // The server's drawing of a pair is plot's page.
 std::string disegna_per_lsp(const lsp::PaginaDaDisegnare& p) {
     const ScenarioCompilato s{p.celle, p.tabella, p.tracciato, p.contrassegni};
@@ -362,7 +259,8 @@ Azione dichiara_decompile(CLI::App& riga) {
 // function that declares its arguments and options on the command's CLI11 parser and returns
 // what the command does with their values. Positional arguments are all required.
 //
-// A new command X is one block like those above: its help text, an options struct and
+// A new command X is one block like those above: its help text in tool/X/aiuto.h (the
+// command's own folder), an options struct and
 // `int comando_X(const OpzioniX&, std::ostream&, std::ostream&)` in its own files, and
 // `Azione dichiara_X(CLI::App& riga)` that binds the positional arguments
 // (riga.add_option("NOME", o->campo)), the options (riga.add_option("--opzione", ...)), the

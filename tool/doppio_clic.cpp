@@ -17,7 +17,7 @@ std::string testo_doppio_clic(const std::string& cartella) {
            "\\brunavia-tool.exe\" check Brunavia_linea.txt Brunavia_706-.txt\n"
            "\n"
            "\"brunavia-tool.exe --help\" elenca i comandi; la guida è in LEGGIMI.txt\n"
-           "e in README.md.\n"
+           "e in docs\\guida.md.\n"
            "\n"
            "Premere un tasto per chiudere questa finestra.\n";
 }

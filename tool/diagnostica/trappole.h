@@ -17,7 +17,7 @@ struct TipoAvviso {
     std::string_view codice;
     std::string_view descrizione;
 };
-// Every warning kind, in the order of the README's table.
+// Every warning kind, in the order of the guide's tables.
 const std::vector<TipoAvviso>& tipi_di_avviso();
 
 // The format's silent traps in what a reading saw (a reading that reads on after errors, so

@@ -19,54 +19,55 @@ std::vector<FormaRiga> costruisci_forme() {
                  false,
                  true,
                  "lunghezza percorso",
-                 "`lunghezza` and `percorso` (any case)",
+                 "`lunghezza` e `percorso` (maiuscole o minuscole)",
                  "[generale]",
-                 "line length",
-                 {{"lung", "line length", "m, 0 … 1000000 (error 1)",
-                   "table row 84 `valore2`; sizes the cells (0 … U, U = round((length + 7000) / "
-                   "50)) and the plan (metres 0 … length + 7000). Must come before every feature "
-                   "row."}}});
+                 "lunghezza della linea",
+                 {{"lung", "lunghezza della linea", "m, 0 … 1000000 (errore 1)",
+                   "riga 84 della tabella, `valore2`; dà le dimensioni delle celle (0 … U, U = "
+                   "round((lunghezza + 7000) / 50)) e del piano (metri 0 … lunghezza + 7000). "
+                   "Deve venire prima di ogni riga degli elementi della linea."}}});
     f.push_back(
         {TipoRiga::progressiva,
          false,
          true,
          "progressiva chilometrica uno",
-         "`progressiva` and `uno` / `due` / `tre` (this case)",
+         "`progressiva` e `uno` / `due` / `tre` (in minuscolo)",
          "[generale]",
-         "kilometric reference point",
-         {{"pos", "position", "m, multiple of 50 (error 2)",
-           "`valore1` of table row 81, 82 or 83: the points are ordered, the largest position "
-           "first; two points sharing the largest position, or all at 0 with no chainage, clear "
-           "all three"},
-          {"km", "chainage", "m, multiple of 50 (error 2)",
-           "`valore2` of the same row; 100 is added when the direction is 1. The indication "
-           "boards' `Km` texts follow it."},
-          {"verso", "direction", "0 (chainage rises along the line) or 1 (it falls)",
-           "`valore3` of the same row"}}});
+         "punto chilometrico",
+         {{"pos", "posizione", "m, multiplo di 50 (errore 2)",
+           "`valore1` della riga 81, 82 o 83 della tabella: i punti sono ordinati, prima quello "
+           "di posizione più grande; due punti con la stessa posizione più grande, o tutti a 0 "
+           "senza progressiva, li azzerano tutti e tre"},
+          {"km", "progressiva", "m, multiplo di 50 (errore 2)",
+           "`valore2` della stessa riga; con verso 1 le si aggiunge 100. I testi `Km` dei "
+           "cartelli indicatori la seguono."},
+          {"verso", "verso", "0 (la progressiva cresce lungo la linea) o 1 (decresce)",
+           "`valore3` della stessa riga"}}});
     f.push_back({TipoRiga::sfondo,
                  false,
                  true,
                  "sfondo uno",
-                 "`sfondo` and `uno` / `due` / `tre` (this case)",
+                 "`sfondo` e `uno` / `due` / `tre` (in minuscolo)",
                  "[generale]",
-                 "scenery value",
-                 {{"valore", "scenery value", "32-bit number",
-                   "table row 85: `uno` into `valore1`, `due` into `valore3`, `tre` into "
-                   "`valore2`, unchanged; nothing else in the compile reads it. The simulator's "
-                   "meaning is not known from the compile (the shipped `due` and `tre` are "
-                   "multiples of 50 within the line, as positions would be)."}}});
+                 "valore di sfondo",
+                 {{"valore", "valore di sfondo", "numero a 32 bit",
+                   "riga 85 della tabella: `uno` in `valore1`, `due` in `valore3`, `tre` in "
+                   "`valore2`, invariato; nient'altro nella compilazione lo legge. Il significato "
+                   "per il simulatore non si ricava dalla compilazione (i `due` e `tre` dello "
+                   "scenario fornito sono multipli di 50 entro la linea, come posizioni)."}}});
     f.push_back({TipoRiga::ripetizione,
                  false,
                  true,
                  "ripetizione segnali 4 codici",
-                 "`ripetizione` and `segnali` (this case); the keyword names the code count, `4` "
-                 "or `9` (error 5)",
+                 "`ripetizione` e `segnali` (in minuscolo); la parola chiave dice il numero di "
+                 "codici, `4` o `9` (errore 5)",
                  "[generale]",
-                 "cab-signal repetition",
-                 {{"da", "first position", "m, multiple of 50 (error 3)", "table row 86 `valore1`"},
-                  {"a", "second position", "m, multiple of 50 (error 4); 0: no repetition",
-                   "table row 86 `valore2`; when 0 the code count in `valore3` is 0, else 4 or 9 "
-                   "as the keyword names"}}});
+                 "ripetizione segnali in cabina",
+                 {{"da", "prima posizione", "m, multiplo di 50 (errore 3)",
+                   "riga 86 della tabella, `valore1`"},
+                  {"a", "seconda posizione", "m, multiplo di 50 (errore 4); 0: nessuna ripetizione",
+                   "riga 86 della tabella, `valore2`; se è 0 il numero di codici in `valore3` è 0, "
+                   "altrimenti 4 o 9 come dice la parola chiave"}}});
     // Line description, feature rows.
     f.push_back({TipoRiga::pendenza,
                  false,
@@ -74,43 +75,45 @@ std::vector<FormaRiga> costruisci_forme() {
                  "pendenza",
                  "`pendenza`",
                  "[pendenze]",
-                 "gradient",
-                 {{"pos", "position", "m, ascending",
-                   "the gradient holds from cell round(position / 50) up to the next gradient "
-                   "row's cell; the previous gradient (0 before the first row) fills the cells "
-                   "before it"},
-                  {"pend", "gradient", "per mille, signed, −100 … 155",
-                   "`attributo5` of each cell = gradient + 100 (a level cell holds 100); the last "
-                   "row's gradient runs to cell U − 3"}}});
+                 "pendenza",
+                 {{"pos", "posizione", "m, in ordine crescente",
+                   "la pendenza vale dalla cella round(posizione / 50) fino alla cella della riga "
+                   "di pendenza seguente; la pendenza precedente (0 prima della prima riga) "
+                   "riempie le celle prima di essa"},
+                  {"pend", "pendenza", "per mille, con segno, −100 … 155",
+                   "`attributo5` di ogni cella = pendenza + 100 (una cella in piano tiene 100); la "
+                   "pendenza dell'ultima riga arriva fino alla cella U − 3"}}});
     f.push_back({TipoRiga::curva,
                  false,
                  false,
                  "curvad4",
-                 "`curva`; side `s` (left, else right) "
-                 "and class, the lowest digit `1` … `6`, in the keyword (error 103)",
+                 "`curva`; il lato, `s` (sinistra, altrimenti destra), "
+                 "e la classe, la cifra più bassa da `1` a `6`, nella parola chiave (errore 103)",
                  "[curve]",
-                 "curve of the plan",
-                 {{"inizio", "start", "m, ascending",
-                   "the plan runs straight up to the start; a start behind the plan's last point "
-                   "shortens the curve"},
-                  {"lung", "length", "m",
-                   "the plan turns over this length with curvature 0.0001, 0.0002, 0.0004, 0.001, "
-                   "0.002, 0.003 per metre for classes 1 to 6 (radius 10000 … 333 m); a curve "
-                   "past the plan's last point: error 15. Only the plan (`NAME_linea.dat`) "
-                   "carries curves; no cell does."}}});
-    f.push_back({TipoRiga::montagna,
-                 false,
-                 false,
-                 "montagna",
-                 "`montagna`",
-                 "[montagne]",
-                 "climbing stretch",
-                 {{"inizio", "start", "m", "first cell round(start / 50)"},
-                  {"fine", "end", "m, beyond the cells: error 15", "last cell round(end / 50 − 1)"},
-                  {"tipo", "kind", "1 … 3, or 11 … 13 for the same kind with markers",
-                   "`attributo3` of the stretch's cells; with 11 … 13 every fourth of them that "
-                   "is free becomes type 11 (a marker that signals and boards may still take). "
-                   "A stretch starting 150 m or less after the previous one's end gets kind 3."}}});
+                 "curva del piano",
+                 {{"inizio", "inizio", "m, in ordine crescente",
+                   "il piano va dritto fino all'inizio; un inizio prima dell'ultimo punto del "
+                   "piano accorcia la curva"},
+                  {"lung", "lunghezza", "m",
+                   "il piano gira lungo questa lunghezza con curvatura 0,0001, 0,0002, 0,0004, "
+                   "0,001, 0,002, 0,003 al metro per le classi da 1 a 6 (raggio 10000 … 333 m); "
+                   "una curva oltre l'ultimo punto del piano: errore 15. Solo il piano "
+                   "(`NOME_linea.dat`) porta le curve; nessuna cella."}}});
+    f.push_back(
+        {TipoRiga::montagna,
+         false,
+         false,
+         "montagna",
+         "`montagna`",
+         "[montagne]",
+         "tratto di montagna",
+         {{"inizio", "inizio", "m", "prima cella round(inizio / 50)"},
+          {"fine", "fine", "m, oltre le celle: errore 15", "ultima cella round(fine / 50 − 1)"},
+          {"tipo", "tipo", "1 … 3, o 11 … 13 per lo stesso tipo con i marcatori",
+           "`attributo3` delle celle del tratto; con 11 … 13 una su quattro di esse, se "
+           "libera, diventa di tipo 11 (un marcatore che segnali e cartelli possono "
+           "ancora occupare). Un tratto che inizia 150 m o meno dopo la fine del "
+           "precedente prende il tipo 3."}}});
     f.push_back(
         {TipoRiga::indicatori_v_max,
          false,
@@ -118,93 +121,104 @@ std::vector<FormaRiga> costruisci_forme() {
          "indicatori_vmax",
          "`indicatori_v`",
          "[cartelli]",
-         "maximum-speed board",
-         {{"pos", "position", "m",
-           "cell round(position / 50 + 1) becomes type 6; the cell must be free (error 21)"},
-          {"vas", "speed a, left board", "km/h, empty = 0",
-           "`dato0` = round(vad / 5 + vas × 20): the hundreds hold vas / 5"},
-          {"vbs", "speed b, left board", "km/h, empty = 0", "`dato1` = round(vbd / 5 + vbs × 20)"},
-          {"vcs", "speed c, left board", "km/h, empty = 0", "`dato2` = round(vcd / 5 + vcs × 20)"},
-          {"strs", "stripes, left board", "16-bit", "`dato3` tens (strisces × 10 + strisced)"},
-          {"vad", "speed a, right board", "km/h, empty = 0", "`dato0` units: vad / 5"},
-          {"vbd", "speed b, right board", "km/h, empty = 0", "`dato1` units: vbd / 5"},
-          {"vcd", "speed c, right board", "km/h, empty = 0", "`dato2` units: vcd / 5"},
-          {"strd", "stripes, right board", "16-bit; 0 … 9 stays in the units", "`dato3` units"}}});
+         "indicatore di velocità massima",
+         {{"pos", "posizione", "m",
+           "la cella round(posizione / 50 + 1) diventa di tipo 6; la cella deve essere libera "
+           "(errore 21)"},
+          {"vas", "velocità a, cartello di sinistra", "km/h, vuoto = 0",
+           "`dato0` = round(vad / 5 + vas × 20): le centinaia tengono vas / 5"},
+          {"vbs", "velocità b, cartello di sinistra", "km/h, vuoto = 0",
+           "`dato1` = round(vbd / 5 + vbs × 20)"},
+          {"vcs", "velocità c, cartello di sinistra", "km/h, vuoto = 0",
+           "`dato2` = round(vcd / 5 + vcs × 20)"},
+          {"strs", "strisce, cartello di sinistra", "16 bit",
+           "decine di `dato3` (strisces × 10 + strisced)"},
+          {"vad", "velocità a, cartello di destra", "km/h, vuoto = 0", "unità di `dato0`: vad / 5"},
+          {"vbd", "velocità b, cartello di destra", "km/h, vuoto = 0", "unità di `dato1`: vbd / 5"},
+          {"vcd", "velocità c, cartello di destra", "km/h, vuoto = 0", "unità di `dato2`: vcd / 5"},
+          {"strd", "strisce, cartello di destra", "16 bit; 0 … 9 resta nelle unità",
+           "unità di `dato3`"}}});
     f.push_back({TipoRiga::cartello_indicatore,
                  false,
                  false,
                  "cartello_indicatore",
-                 "`indicat` and `cartello`",
+                 "`indicat` e `cartello`",
                  "[indicazioni]",
-                 "indication board",
-                 {{"pos", "position", "m",
-                   "cell round(position / 50 + 1) becomes type 14 with `dato0` = the table row "
-                   "of its text; the cell must be free (error 6)"},
-                  {"testo", "text", "the rest of the line, groups in parentheses",
-                   "`testo` of table row 80 for the first board, 79 for the next, and so on down "
-                   "(stations use rows 1 upward; error 6 when none is left)",
+                 "cartello indicatore",
+                 {{"pos", "posizione", "m",
+                   "la cella round(posizione / 50 + 1) diventa di tipo 14 con `dato0` = la riga "
+                   "della tabella del suo testo; la cella deve essere libera (errore 6)"},
+                  {"testo", "testo", "il resto della riga, gruppi tra parentesi",
+                   "`testo` della riga 80 della tabella per il primo cartello, 79 per il "
+                   "seguente, e così via verso il basso (le stazioni usano le righe dalla 1 in "
+                   "su; errore 6 quando non ne resta nessuna)",
                    true}}});
     // Train description.
     f.push_back({TipoRiga::massa_frenata,
                  true,
                  false,
                  "percentuale massa frenata",
-                 "`frenata` and `massa`",
+                 "`frenata` e `massa`",
                  "[generale]",
-                 "braked-mass percentage",
-                 {{"perc", "braked-mass percentage", "%, 32-bit", "table row 84 `valore1`"}}});
+                 "percentuale di massa frenata",
+                 {{"perc", "percentuale di massa frenata", "%, 32 bit",
+                   "riga 84 della tabella, `valore1`"}}});
     f.push_back({TipoRiga::vetture,
                  true,
                  false,
                  "numero vetture",
                  "`vetture`",
                  "[generale]",
-                 "number of cars",
-                 {{"vetture", "number of cars", "count, 32-bit", "table row 84 `valore3`"}}});
+                 "numero di vetture",
+                 {{"vetture", "numero di vetture", "conteggio, 32 bit",
+                   "riga 84 della tabella, `valore3`"}}});
     f.push_back({TipoRiga::sabbia,
                  true,
                  false,
                  "sabbia",
                  "`sabbia`",
                  "[generale]",
-                 "sand",
-                 {{"sabbia", "sand", "16-bit",
-                   "table row 86 `numero1`, unchanged; nothing else in the compile reads it."
-                   " The simulator's meaning is not known from the compile."}}});
-    f.push_back(
-        {TipoRiga::orologio,
-         true,
-         false,
-         "orologio",
-         "`orologio`",
-         "[generale]",
-         "start clock",
-         {{"ore", "hours", "16-bit", "table row 86 `numero3`"},
-          {"min", "minutes", "16-bit (separated by commas or blanks)", "table row 86 `numero4`"},
-          {"sec", "seconds", "16-bit", "table row 86 `numero5`"}}});
+                 "sabbia",
+                 {{"sabbia", "sabbia", "16 bit",
+                   "riga 86 della tabella, `numero1`, invariato; nient'altro nella compilazione "
+                   "lo legge. Il significato per il simulatore non si ricava dalla "
+                   "compilazione."}}});
+    f.push_back({TipoRiga::orologio,
+                 true,
+                 false,
+                 "orologio",
+                 "`orologio`",
+                 "[generale]",
+                 "orologio di partenza",
+                 {{"ore", "ore", "16 bit", "riga 86 della tabella, `numero3`"},
+                  {"min", "minuti", "16 bit (separati da virgole o spazi)",
+                   "riga 86 della tabella, `numero4`"},
+                  {"sec", "secondi", "16 bit", "riga 86 della tabella, `numero5`"}}});
     f.push_back({TipoRiga::aderenza,
                  true,
                  false,
                  "aderenza",
                  "`aderenza`",
                  "[aderenze]",
-                 "adhesion",
-                 {{"pos", "position", "m, ascending",
-                   "the value holds from cell round(position / 50) up to the next row's cell"},
-                  {"ader", "adhesion", "%, 0 … 100 (100 = full adhesion)",
-                   "`attributo6` of each cell (its low byte); the last row's value runs to cell "
-                   "U − 3"}}});
+                 "aderenza",
+                 {{"pos", "posizione", "m, in ordine crescente",
+                   "il valore vale dalla cella round(posizione / 50) fino alla cella della riga "
+                   "seguente"},
+                  {"ader", "aderenza", "%, 0 … 100 (100 = aderenza piena)",
+                   "`attributo6` di ogni cella (il suo byte basso); il valore dell'ultima riga "
+                   "arriva fino alla cella U − 3"}}});
     f.push_back({TipoRiga::velocita,
                  true,
                  false,
                  "velocita",
                  "`velocit`",
                  "[vel_limite]",
-                 "the train's speed limit",
-                 {{"pos", "position", "m, ascending",
-                   "the speed holds from cell round(position / 50) up to the next row's cell"},
-                  {"vel", "speed", "km/h, 0 … 1275 (error 25), a multiple of 5",
-                   "`attributo4` of each cell = round(speed / 5): 83 km/h is kept as 85"}}});
+                 "velocità massima del treno",
+                 {{"pos", "posizione", "m, in ordine crescente",
+                   "la velocità vale dalla cella round(posizione / 50) fino alla cella della riga "
+                   "seguente"},
+                  {"vel", "velocità", "km/h, 0 … 1275 (errore 25), multiplo di 5",
+                   "`attributo4` di ogni cella = round(velocità / 5): 83 km/h è tenuta come 85"}}});
     f.push_back(
         {TipoRiga::stazione,
          true,
@@ -212,48 +226,60 @@ std::vector<FormaRiga> costruisci_forme() {
          "stazione",
          "`stazione`",
          "[stazioni]",
-         "station",
-         {{"pos", "position of the station's centre", "m, multiple of 50 (error 8)",
-           "`valore3` of the station's table row (1, 2, 3 … in file order)"},
-          {"tipo", "type code", "0 … 255",
-           "`segno`; selects the zone (see `zona`): 5 and 6, 7 and 8 have zones of their own, "
-           "every other code the centred zone; codes 25 and above mark no cell. So the shipped "
-           "11, 12, 21 and 22 are alike for the compile and 25 differs only in marking no "
-           "cell. The simulator's meaning is not known from the compile."},
-          {"zona", "zone length", "m, multiple of 100 (error 9); not stored",
-           "zone: codes 5 and 6 from position − length to position + 150; 7 and 8 from position "
-           "− length to position + length; others position ± length / 2 (`valore1`, "
-           "`valore2`). The cell before the zone end becomes type 10 with `dato0` = the "
-           "station's row, and (codes other than 5, 6) the four before it get `attributo2` 81 … "
-           "84. Zones 350 m apart at least (error 22), ending beyond 100 m (error 24)."},
-          {"flag1", "first flag", "0 … 255",
-           "`segno2`, stored only. The simulator's meaning is not known from the compile."},
-          {"flag2", "second flag", "0 … 255",
-           "`opzione4`; stored as 0 when the zone is under 600 m and for the first station."},
-          {"est", "end-extension flag", "0 … 255",
-           "`opzione3`; when not 0 the zone (codes other than 5 … 8) ends 50 m further; stored "
-           "as 0 for the first station and for codes 5 … 8"},
-          {"num1", "first number", "16-bit",
-           "`numero1`, stored only. The simulator's meaning is not known from the compile."},
-          {"num2", "second number", "16-bit",
-           "`numero2`, stored only. The simulator's meaning is not known from the compile."},
-          {"flag3", "third flag", "0 … 255",
-           "`opzione1`, stored only. The simulator's meaning is not known from the compile."},
-          {"num3", "third number", "16-bit",
-           "`numero3`, stored only. The simulator's meaning is not known from the compile."},
-          {"num4", "fourth number", "16-bit",
-           "`numero4`, stored only. The simulator's meaning is not known from the compile."},
-          {"num5", "fifth number", "16-bit",
-           "`numero5`, stored only. The simulator's meaning is not known from the compile."},
-          {"sosta", "stop value", "0 … 255 (shipped: 1 at the origin, 60 at a stop, 0 passing)",
-           "`opzione2`, stored only; the train card shows a stop where it is not 0. The "
-           "simulator's meaning is not known from the compile."},
-          {"ore", "hours", "32-bit",
-           "`codice` = (hours × 60 + minutes) × 60 + seconds: the departure, the arrival at the "
-           "terminus, 0 0 0 when passing"},
-          {"min", "minutes", "0 … 59", "into `codice`, as above"},
-          {"sec", "seconds", "0 … 59", "into `codice`, as above"},
-          {"nome", "name", "text up to the next comma", "`testo` of the station's row", true}}});
+         "stazione",
+         {{"pos", "posizione del centro della stazione", "m, multiplo di 50 (errore 8)",
+           "`valore3` della riga della stazione nella tabella (1, 2, 3 … nell'ordine del file)"},
+          {"tipo", "codice del tipo", "0 … 255",
+           "`segno`; sceglie la zona (vedere `zona`): 5 e 6, 7 e 8 hanno zone proprie, ogni "
+           "altro codice la zona centrata; i codici da 25 in su non segnano alcuna cella. Così "
+           "gli 11, 12, 21 e 22 dello scenario fornito sono uguali per la compilazione e il 25 "
+           "differisce solo perché non segna celle. Il significato per il simulatore non si "
+           "ricava dalla compilazione."},
+          {"zona", "lunghezza della zona", "m, multiplo di 100 (errore 9); non memorizzata",
+           "zona: codici 5 e 6 da posizione − lunghezza a posizione + 150; 7 e 8 da posizione "
+           "− lunghezza a posizione + lunghezza; gli altri posizione ± lunghezza / 2 (`valore1`, "
+           "`valore2`). La cella prima della fine della zona diventa di tipo 10 con `dato0` = la "
+           "riga della stazione e (codici diversi da 5 e 6) le quattro prima di essa prendono "
+           "`attributo2` 81 … 84. Zone distanti almeno 350 m (errore 22), che finiscono oltre "
+           "100 m (errore 24)."},
+          {"flag1", "primo flag", "0 … 255",
+           "`segno2`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"flag2", "secondo flag", "0 … 255",
+           "`opzione4`; memorizzato come 0 quando la zona è sotto i 600 m e per la prima "
+           "stazione."},
+          {"est", "flag di estensione della fine", "0 … 255",
+           "`opzione3`; se non è 0 la zona (codici diversi da 5 … 8) finisce 50 m più avanti; "
+           "memorizzato come 0 per la prima stazione e per i codici 5 … 8"},
+          {"num1", "primo numero", "16 bit",
+           "`numero1`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"num2", "secondo numero", "16 bit",
+           "`numero2`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"flag3", "terzo flag", "0 … 255",
+           "`opzione1`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"num3", "terzo numero", "16 bit",
+           "`numero3`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"num4", "quarto numero", "16 bit",
+           "`numero4`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"num5", "quinto numero", "16 bit",
+           "`numero5`, solo memorizzato. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"sosta", "valore di sosta",
+           "0 … 255 (nello scenario fornito: 1 all'origine, 60 a una fermata, 0 in transito)",
+           "`opzione2`, solo memorizzato; la scheda treno mostra una fermata dove non è 0. Il "
+           "significato per il simulatore non si ricava dalla compilazione."},
+          {"ore", "ore", "32 bit",
+           "`codice` = (ore × 60 + minuti) × 60 + secondi: la partenza, l'arrivo al capolinea, "
+           "0 0 0 in transito"},
+          {"min", "minuti", "0 … 59", "in `codice`, come sopra"},
+          {"sec", "secondi", "0 … 59", "in `codice`, come sopra"},
+          {"nome", "nome", "testo fino alla virgola seguente", "`testo` della riga della stazione",
+           true}}});
     f.push_back(
         {TipoRiga::segnale,
          true,
@@ -261,36 +287,43 @@ std::vector<FormaRiga> costruisci_forme() {
          "segnale",
          "`segnale`",
          "[segnali]",
-         "signal",
-         {{"pos", "position", "m",
-           "cell i = round(position / 50 + 1) becomes type 1 (error 16 when taken); the cells i − "
-           "2, i − 4, i − 6, i − 8 get approach codes (sx × 3 + dx) × 10 + 1 … 4 in "
-           "`attributo2`. The finishing rules add a marker before a signal that follows a "
-           "warning board (error 11)."},
-          {"sx", "left aspect kind", "32-bit",
-           "`dato3` = rapp × 10 + sx × 3 + dx, and the approach codes; with sx = 2 the low "
-           "byte of `tempo` goes to `attributo1`. The simulator's meaning is not known from the "
-           "compile."},
-          {"s1", "left aspect 1", "32-bit; the member keeps the low 16 bits",
-           "`dato0` tens: s1 × 10 + d1. The simulator's meaning is not known from the compile."},
-          {"s2", "left aspect 2", "32-bit; the member keeps the low 16 bits",
-           "`dato1` tens: s2 × 10 + d2. The simulator's meaning is not known from the compile."},
-          {"s3", "left aspect 3", "32-bit; the member keeps the low 16 bits",
-           "`dato2` tens: s3 × 10 + d3. The simulator's meaning is not known from the compile."},
-          {"rapp", "ratio", "32-bit",
-           "`dato3` tens. The simulator's meaning is not known from the compile."},
-          {"dx", "right aspect kind", "0 … 2 keeps sx × 3 + dx apart for every sx",
-           "`dato3` units (with sx × 3), and the approach codes. The simulator's meaning is not "
-           "known from the compile."},
-          {"d1", "right aspect 1", "0 … 9 stays in the units",
-           "`dato0` units. The simulator's meaning is not known from the compile."},
-          {"d2", "right aspect 2", "0 … 9 stays in the units",
-           "`dato1` units. The simulator's meaning is not known from the compile."},
-          {"d3", "right aspect 3", "0 … 9 stays in the units",
-           "`dato2` units. The simulator's meaning is not known from the compile."},
-          {"tempo", "time value", "32-bit; 1 … 100 become 101",
-           "with sx = 2 its low byte goes to `attributo1`; otherwise unused. The simulator's "
-           "meaning is not known from the compile."}}});
+         "segnale",
+         {{"pos", "posizione", "m",
+           "la cella i = round(posizione / 50 + 1) diventa di tipo 1 (errore 16 se occupata); le "
+           "celle i − 2, i − 4, i − 6, i − 8 prendono i codici di avvicinamento (sx × 3 + dx) × "
+           "10 + 1 … 4 in `attributo2`. Le regole di finitura aggiungono un marcatore prima di un "
+           "segnale che segue un cartello di avviso (errore 11)."},
+          {"sx", "tipo di aspetto a sinistra", "32 bit",
+           "`dato3` = rapp × 10 + sx × 3 + dx, e i codici di avvicinamento; con sx = 2 il byte "
+           "basso di `tempo` va in `attributo1`. Il significato per il simulatore non si ricava "
+           "dalla compilazione."},
+          {"s1", "aspetto 1 a sinistra", "32 bit; il membro tiene i 16 bit bassi",
+           "decine di `dato0`: s1 × 10 + d1. Il significato per il simulatore non si ricava "
+           "dalla compilazione."},
+          {"s2", "aspetto 2 a sinistra", "32 bit; il membro tiene i 16 bit bassi",
+           "decine di `dato1`: s2 × 10 + d2. Il significato per il simulatore non si ricava "
+           "dalla compilazione."},
+          {"s3", "aspetto 3 a sinistra", "32 bit; il membro tiene i 16 bit bassi",
+           "decine di `dato2`: s3 × 10 + d3. Il significato per il simulatore non si ricava "
+           "dalla compilazione."},
+          {"rapp", "rapporto", "32 bit",
+           "decine di `dato3`. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"dx", "tipo di aspetto a destra", "0 … 2 tiene distinti sx × 3 + dx per ogni sx",
+           "unità di `dato3` (con sx × 3), e i codici di avvicinamento. Il significato per il "
+           "simulatore non si ricava dalla compilazione."},
+          {"d1", "aspetto 1 a destra", "0 … 9 resta nelle unità",
+           "unità di `dato0`. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"d2", "aspetto 2 a destra", "0 … 9 resta nelle unità",
+           "unità di `dato1`. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"d3", "aspetto 3 a destra", "0 … 9 resta nelle unità",
+           "unità di `dato2`. Il significato per il simulatore non si ricava dalla "
+           "compilazione."},
+          {"tempo", "valore di tempo", "32 bit; 1 … 100 diventano 101",
+           "con sx = 2 il suo byte basso va in `attributo1`; altrimenti non è usato. Il "
+           "significato per il simulatore non si ricava dalla compilazione."}}});
     f.push_back(
         {TipoRiga::rallentamento,
          true,
@@ -298,37 +331,40 @@ std::vector<FormaRiga> costruisci_forme() {
          "rallentamento",
          "`rallentamento`",
          "[rallentamenti]",
-         "slowdown",
-         {{"x", "start", "m",
-           "start cell round(x / 50 + 1) becomes type 3 (error 18); beyond 1500 m a warning "
-           "board 1200 m before, cell round((x − 1200) / 50 + 1), type 4 (error 17). The "
-           "finishing rules add markers before it (error 12)."},
-          {"v", "speed", "km/h",
-           "`dato0` of the start, end and warning cells; below 110 km/h the finishing rules add "
-           "markers inside it and at its exit (error 13)"},
-          {"l", "length", "m", "end cell round((x + l) / 50 + 1) becomes type 2 (error 19)"},
-          {"f_tt", "board value", "32-bit, low 16 bits kept",
-           "`dato2` of the start and end cells, stored only. The simulator's meaning is not known "
-           "from the compile."},
-          {"f_ta", "warning switch", "0 or not 0",
-           "when not 0 (and x beyond 1500 m) the four cells before the warning board become "
-           "type 5 with `dato0` 1 … 4 (error 20)"},
-          {"d_v", "second value", "32-bit, low 16 bits kept; 0 = none",
-           "when not 0, `dato1` of the start, end and warning cells, and `dato1` 1 … 4 of the "
-           "type-5 cells. The simulator's meaning is not known from the compile."}}});
+         "rallentamento",
+         {{"x", "inizio", "m",
+           "la cella d'inizio round(x / 50 + 1) diventa di tipo 3 (errore 18); oltre 1500 m un "
+           "cartello di avviso 1200 m prima, nella cella round((x − 1200) / 50 + 1), di tipo 4 "
+           "(errore 17). Le regole di finitura aggiungono marcatori prima di esso (errore 12)."},
+          {"v", "velocità", "km/h",
+           "`dato0` delle celle d'inizio, di fine e di avviso; sotto i 110 km/h le regole di "
+           "finitura aggiungono marcatori al suo interno e all'uscita (errore 13)"},
+          {"l", "lunghezza", "m",
+           "la cella di fine round((x + l) / 50 + 1) diventa di tipo 2 (errore 19)"},
+          {"f_tt", "valore del cartello", "32 bit, tenuti i 16 bit bassi",
+           "`dato2` delle celle d'inizio e di fine, solo memorizzato. Il significato per il "
+           "simulatore non si ricava dalla compilazione."},
+          {"f_ta", "interruttore dell'avviso", "0 o diverso da 0",
+           "se non è 0 (e x è oltre 1500 m) le quattro celle prima del cartello di avviso "
+           "diventano di tipo 5 con `dato0` 1 … 4 (errore 20)"},
+          {"d_v", "secondo valore", "32 bit, tenuti i 16 bit bassi; 0 = nessuno",
+           "se non è 0, `dato1` delle celle d'inizio, di fine e di avviso, e `dato1` 1 … 4 "
+           "delle celle di tipo 5. Il significato per il simulatore non si ricava dalla "
+           "compilazione."}}});
     f.push_back({TipoRiga::abbattimento,
                  true,
                  false,
                  "abbattimento",
                  "`abbattimento`",
                  "[rallentamenti]",
-                 "`abbattimento` marker",
-                 {{"pos", "position", "m",
-                   "cell round(position / 50) (no + 1); the cell must be free (error 7)"},
-                  {"valore", "value", "32-bit; the cell keeps the low 16 bits; 0 or below: none",
-                   "above 0: type 12 with `dato0` = value (the type of the finishing rules' "
-                   "markers, which carry 180); 0 or below: type 13. The simulator's meaning is not "
-                   "known from the compile."}}});
+                 "marcatore `abbattimento`",
+                 {{"pos", "posizione", "m",
+                   "cella round(posizione / 50) (senza + 1); la cella deve essere libera (errore "
+                   "7)"},
+                  {"valore", "valore", "32 bit; la cella tiene i 16 bit bassi; 0 o meno: nessuno",
+                   "sopra 0: tipo 12 con `dato0` = valore (il tipo dei marcatori delle regole di "
+                   "finitura, che portano 180); 0 o meno: tipo 13. Il significato per il "
+                   "simulatore non si ricava dalla compilazione."}}});
     return f;
 }
 
@@ -372,8 +408,8 @@ void numeri_del_segmento(std::string_view riga, std::size_t da, std::size_t a,
 }
 
 std::string riassumi(const std::vector<std::string>& valori, bool testo) {
-    if (valori.empty()) return "not in the shipped scenario";
-    if (testo) return std::to_string(valori.size()) + (valori.size() == 1 ? " text" : " texts");
+    if (valori.empty()) return "assente nello scenario fornito";
+    if (testo) return std::to_string(valori.size()) + (valori.size() == 1 ? " testo" : " testi");
     std::set<long long> distinti;
     for (const std::string& v : valori) distinti.insert(numero_del_campo(v).value_or(0));
     if (distinti.size() > 6)
@@ -481,9 +517,10 @@ std::string tabelle_campi_markdown() {
     std::string r;
     for (const FormaRiga& f : forme()) {
         r += "#### `" + std::string(f.parola) + "`: " + std::string(f.descrizione) + " (" +
-             (f.treno ? "train" : "line") + " description, keyword contains " +
-             std::string(f.riconoscimento) + ")\n\n";
-        r += "| # | name | field | unit and range | what the compile does | shipped scenario |\n";
+             (f.treno ? "descrizione del treno" : "descrizione della linea") +
+             ", la parola chiave contiene " + std::string(f.riconoscimento) + ")\n\n";
+        r += "| # | nome | campo | unità e intervallo | che cosa ne fa la compilazione | scenario "
+             "fornito |\n";
         r += "|---|---|---|---|---|---|\n";
         const std::vector<std::string> spediti = valori_spediti(f.tipo);
         for (std::size_t i = 0; i < f.campi.size(); ++i) {

@@ -14,7 +14,7 @@ namespace brunavia::strumento {
 // One field of a description row: what an author writes and what the compile does with it.
 struct CampoRiga {
     std::string_view nome;     // short name, shown before the field in an editor ("pos")
-    std::string_view titolo;   // what the field is ("position of the station's centre")
+    std::string_view titolo;   // what the field is ("posizione del centro della stazione")
     std::string_view unita;    // unit and range the compile takes
     std::string_view effetto;  // what the compile does with it: cell or table member, the
                                // rules that read it, the simulator's meaning where known
@@ -33,7 +33,7 @@ struct FormaRiga {
     std::vector<CampoRiga> campi;
 };
 
-// Every row kind of both descriptions, line first, in the order of the README's tables.
+// Every row kind of both descriptions, line first, in the order of the guide's tables.
 std::span<const FormaRiga> forme_righe();
 const FormaRiga& forma_di(TipoRiga tipo);
 
@@ -64,10 +64,11 @@ RigaScritta dividi_riga(std::string_view riga, bool treno);
 std::optional<long long> numero_del_campo(std::string_view testo);
 
 // The values the shipped scenario writes in each field of a row kind, from the writers' own
-// rows ("0 … 121400", "11, 12, 21"; "not in the shipped scenario").
+// rows ("0 … 121400", "11, 12, 21"; "assente nello scenario fornito").
 std::vector<std::string> valori_spediti(TipoRiga tipo);
 
-// The README's tables of fields: one markdown table per row kind, with a heading line.
+// The authors' guide's tables of fields (docs/guida.md): one markdown table per row kind, with
+// a heading line, in Italian.
 std::string tabelle_campi_markdown();
 
 }  // namespace brunavia::strumento

@@ -20,7 +20,7 @@ std::optional<long long> val(const Valori& v, std::size_t i) {
 }
 
 std::string metri_cella(std::int64_t k) {
-    return "cell " + std::to_string(k) + " (metres " + std::to_string(k * 50) + " … " +
+    return "cella " + std::to_string(k) + " (metri " + std::to_string(k * 50) + " … " +
            std::to_string(k * 50 + 49) + ")";
 }
 
@@ -35,32 +35,33 @@ std::string cella_del_campo(TipoRiga t, std::size_t i, const Valori& v) {
         case TipoRiga::velocita:
         case TipoRiga::abbattimento:
         case TipoRiga::progressiva:
-            return i == 0 ? "position in " + metri_cella(cella_di(m)) : "";
+            return i == 0 ? "posizione nella " + metri_cella(cella_di(m)) : "";
         case TipoRiga::ripetizione:
-            return "position in " + metri_cella(cella_di(m));
+            return "posizione nella " + metri_cella(cella_di(m));
         case TipoRiga::montagna:
-            if (i == 0) return "first cell: " + metri_cella(cella_di(m));
-            if (i == 1) return "last cell: " + metri_cella(arrotonda_pari(m / 50.0 - 1.0));
+            if (i == 0) return "prima cella: " + metri_cella(cella_di(m));
+            if (i == 1) return "ultima cella: " + metri_cella(arrotonda_pari(m / 50.0 - 1.0));
             return "";
         case TipoRiga::segnale:
         case TipoRiga::indicatori_v_max:
         case TipoRiga::cartello_indicatore:
-            return i == 0 ? "placed on " + metri_cella(cella_dopo(m)) : "";
+            return i == 0 ? "posto sulla " + metri_cella(cella_dopo(m)) : "";
         case TipoRiga::rallentamento:
-            if (i == 0) return "start on " + metri_cella(cella_dopo(m));
+            if (i == 0) return "inizio sulla " + metri_cella(cella_dopo(m));
             if (i == 2 && val(v, 0))
-                return "end on " + metri_cella(cella_dopo(static_cast<double>(*val(v, 0) + *p)));
+                return "fine sulla " +
+                       metri_cella(cella_dopo(static_cast<double>(*val(v, 0) + *p)));
             return "";
         case TipoRiga::stazione:
-            return i == 0 ? "centre in " + metri_cella(cella_di(m)) : "";
+            return i == 0 ? "centro nella " + metri_cella(cella_di(m)) : "";
         default:
             return "";
     }
 }
 
 std::string velocita_cartello(std::int64_t codice) {
-    return "reads " + std::to_string(codice / 100 * 5) + " km/h on the left board, " +
-           std::to_string(codice % 100 * 5) + " km/h on the right";
+    return "si legge " + std::to_string(codice / 100 * 5) + " km/h sul cartello di sinistra, " +
+           std::to_string(codice % 100 * 5) + " km/h su quello di destra";
 }
 
 // A station's zone as the reader computes it from its position, type code, length and
@@ -79,27 +80,27 @@ std::string zona_stazione(long long pos, long long codice, long long lunghezza, 
         da = arrotonda_pari(p - l / 2.0);
         a = arrotonda_pari(p + l / 2.0) + (est != 0 ? 50 : 0);
     }
-    return "zone " + std::to_string(da) + " … " + std::to_string(a) + " m";
+    return "zona " + std::to_string(da) + " … " + std::to_string(a) + " m";
 }
 
 // The value as the compile stores it, where it differs from the number written or needs
 // decoding.
 std::string memorizzato(TipoRiga t, std::size_t i, const Valori& v) {
     const auto x = val(v, i);
-    if (!x) return "not a number: error 25";
+    if (!x) return "non è un numero: errore 25";
     const long long n = *x;
     const auto a = [&](std::size_t k) { return val(v, k).value_or(0); };
     switch (t) {
         case TipoRiga::velocita:
             if (i != 1) return "";
-            if (n < 0 || n > 1275) return "outside 0 … 1275: error 25";
+            if (n < 0 || n > 1275) return "fuori da 0 … 1275: errore 25";
             return "`attributo4` = " +
-                   std::to_string(arrotonda_pari(static_cast<double>(n) / 5.0)) + ": kept as " +
+                   std::to_string(arrotonda_pari(static_cast<double>(n) / 5.0)) + ": tenuta come " +
                    std::to_string(arrotonda_pari(static_cast<double>(n) / 5.0) * 5) + " km/h";
         case TipoRiga::pendenza: {
             if (i != 1) return "";
             const long long b = (n + 100) & 0xFF;
-            return "`attributo5` = " + std::to_string(b) + ": read back as " +
+            return "`attributo5` = " + std::to_string(b) + ": riletta come " +
                    std::to_string(b - 100) + " ‰";
         }
         case TipoRiga::aderenza:
@@ -116,9 +117,9 @@ std::string memorizzato(TipoRiga t, std::size_t i, const Valori& v) {
         case TipoRiga::segnale: {
             if (i == 1 || i == 5 || i == 6) {
                 const long long aspetto = a(1) * 3 + a(6);
-                return "`dato3` = " + std::to_string(a(5) * 10 + aspetto) + "; approach codes " +
-                       std::to_string((aspetto * 10 + 1) & 0xFF) + " … " +
-                       std::to_string((aspetto * 10 + 4) & 0xFF);
+                return "`dato3` = " + std::to_string(a(5) * 10 + aspetto) +
+                       "; codici di avvicinamento " + std::to_string((aspetto * 10 + 1) & 0xFF) +
+                       " … " + std::to_string((aspetto * 10 + 4) & 0xFF);
             }
             if ((i >= 2 && i <= 4) || (i >= 7 && i <= 9)) {
                 const std::size_t k = i <= 4 ? i - 2 : i - 7;
@@ -127,9 +128,9 @@ std::string memorizzato(TipoRiga t, std::size_t i, const Valori& v) {
             }
             if (i == 10) {
                 const long long tempo = n >= 1 && n <= 100 ? 101 : n;
-                return "kept as " + std::to_string(tempo) +
+                return "tenuto come " + std::to_string(tempo) +
                        (a(1) == 2 ? "; `attributo1` = " + std::to_string(tempo & 0xFF)
-                                  : "; unused (sx is not 2)");
+                                  : "; non usato (sx non è 2)");
             }
             return "";
         }
@@ -165,8 +166,8 @@ std::optional<std::size_t> campo_vicino(const RigaScritta& riga, std::string_vie
 std::string testo_parola(TipoRiga tipo) {
     const FormaRiga& f = forma_di(tipo);
     std::string t = "**" + std::string(f.parola) + "**: " + std::string(f.descrizione) + " (" +
-                    (f.treno ? "train" : "line") + " description, keyword contains " +
-                    std::string(f.riconoscimento) + ")\n\n";
+                    (f.treno ? "descrizione del treno" : "descrizione della linea") +
+                    ", la parola chiave contiene " + std::string(f.riconoscimento) + ")\n\n";
     for (std::size_t i = 0; i < f.campi.size(); ++i)
         t += std::to_string(i + 1) + ". `" + std::string(f.campi[i].nome) +
              "`: " + std::string(f.campi[i].titolo) + " (" + std::string(f.campi[i].unita) + ")\n";
@@ -176,17 +177,17 @@ std::string testo_parola(TipoRiga tipo) {
 std::string testo_campo(const RigaScritta& riga, std::size_t i, std::string_view parola) {
     const FormaRiga& f = forma_di(*riga.tipo);
     if (i >= f.campi.size())
-        return "**" + std::string(f.parola) + "**: field " + std::to_string(i + 1) +
-               " is one too many: the row reads " + std::to_string(f.campi.size()) +
-               " fields, and this one is taken as the next row's keyword";
+        return "**" + std::string(f.parola) + "**: il campo " + std::to_string(i + 1) +
+               " è di troppo: la riga legge " + std::to_string(f.campi.size()) +
+               " campi, e questo è preso come parola chiave della riga seguente";
     const CampoRiga& c = f.campi[i];
     const Valori v = valori_di(riga);
-    std::string t = "**" + std::string(parola) + "**, field " + std::to_string(i + 1) + " `" +
+    std::string t = "**" + std::string(parola) + "**, campo " + std::to_string(i + 1) + " `" +
                     std::string(c.nome) + "`: " + std::string(c.titolo) + "\n\n- " +
                     std::string(c.unita) + "\n- " + std::string(c.effetto);
     if (!c.testo) {
         const std::string m = memorizzato(f.tipo, i, v);
-        if (!m.empty()) t += "\n- stored: " + m;
+        if (!m.empty()) t += "\n- memorizzato: " + m;
         const std::string cella = cella_del_campo(f.tipo, i, v);
         if (!cella.empty()) t += "\n- " + cella;
     }
