@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the two packages of a release in dist/, each with its .sha256 file:
 #   brunavia-VERSION-windows-x86_64.zip    brunavia.exe, brunavia-tool.exe, LEGGIMI.txt,
-#                                          README.md, docs/guida.md, docs/*.png
+#                                          README.md, docs/guida.md, docs/*.png,
+#                                          editors/nvim/brunavia.lua
 #   brunavia-VERSION-linux-x86_64.tar.gz   brunavia, brunavia-tool, README.md, docs/guida.md,
-#                                          docs/*.png
+#                                          docs/*.png, editors/nvim/brunavia.lua
 #   brunavia-vscode-linux-x64-VERSION.vsix and brunavia-vscode-win32-x64-VERSION.vsix, the VS
 #   Code extension with brunavia-tool inside (scripts/package_vsix.sh)
 # VERSION is the one in the file VERSION, which --version prints too. Builds in Release first
@@ -39,6 +40,8 @@ per_blocco_note windows/LEGGIMI.txt >"$lavoro/$windows/LEGGIMI.txt"
 mkdir "$lavoro/$windows/docs"
 per_blocco_note docs/guida.md >"$lavoro/$windows/docs/guida.md"
 cp docs/*.png "$lavoro/$windows/docs/"  # the guide's pictures
+mkdir -p "$lavoro/$windows/editors/nvim"  # Neovim's set-up, as the guide names it
+cp editors/nvim/brunavia.lua "$lavoro/$windows/editors/nvim/"
 rm -f "dist/$windows.zip"
 (cd "$lavoro" && zip -qr -X "$OLDPWD/dist/$windows.zip" "$windows")
 
@@ -48,6 +51,8 @@ cp build-release/brunavia build-release/brunavia-tool README.md "$lavoro/$linux/
 strip "$lavoro/$linux/brunavia" "$lavoro/$linux/brunavia-tool"
 mkdir "$lavoro/$linux/docs"
 cp docs/guida.md docs/*.png "$lavoro/$linux/docs/"
+mkdir -p "$lavoro/$linux/editors/nvim"
+cp editors/nvim/brunavia.lua "$lavoro/$linux/editors/nvim/"
 tar -C "$lavoro" --owner=0 --group=0 --numeric-owner -czf "dist/$linux.tar.gz" "$linux"
 
 for pacchetto in "$windows.zip" "$linux.tar.gz"; do
