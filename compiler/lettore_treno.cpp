@@ -8,6 +8,7 @@
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "compiler/posa_treno.h"
+#include "formato/righe.h"
 
 namespace brunavia {
 namespace {
@@ -41,7 +42,8 @@ struct Numero {
 
 constexpr double kMarginePosizione = 100.0;
 constexpr double kMargineStazione = 800.0;
-constexpr std::int32_t kPassoProgressive = 50;
+constexpr std::int32_t kPassoProgressive = kMetriCella;
+constexpr int kSeparatori = sezione_formato(Sezione::treno).separatori;
 
 std::int32_t numero32(StatoTreno& s) {
     return s.campi.leggi_numero<std::int32_t>();
@@ -344,38 +346,50 @@ Esito leggi_stazione(Form1& f, StatoTreno& s) {
     return chiudi_stazione(f, s, v, posizione.campo);
 }
 
-// --- the keyword table ---
+// --- row handlers by kind ---
 
-// A row runs its handler when the field (lower-cased) holds every non-empty word. The tests
-// are independent: a field holding several keywords runs several handlers, in table order.
-struct Parola {
-    TipoRiga tipo;
-    std::string_view prima;
-    std::string_view seconda;
-    Esito (*gestisci)(Form1&, StatoTreno&);
-};
+using Gestisci = Esito (*)(Form1&, StatoTreno&);
 
-constexpr Parola kParole[] = {
-    {TipoRiga::massa_frenata, "frenata", "massa", leggi_massa_frenata},
-    {TipoRiga::vetture, "vetture", "", leggi_vetture},
-    {TipoRiga::velocita, "velocit", "", leggi_velocita},
-    {TipoRiga::aderenza, "aderenza", "", leggi_aderenza},
-    {TipoRiga::orologio, "orologio", "", leggi_orologio},
-    {TipoRiga::sabbia, "sabbia", "", leggi_sabbia},
-    {TipoRiga::segnale, "segnale", "", leggi_segnale},
-    {TipoRiga::rallentamento, "rallentamento", "", leggi_rallentamento},
-    {TipoRiga::abbattimento, "abbattimento", "", leggi_abbattimento},
-    {TipoRiga::stazione, "stazione", "", leggi_stazione},
-};
+// A kind of the line description: nothing is read.
+Esito nessuna_riga(Form1&, StatoTreno&) {
+    return Esito::prosegui;
+}
 
+Gestisci gestione_di(TipoRiga tipo) {
+    switch (tipo) {
+        case TipoRiga::massa_frenata:
+            return leggi_massa_frenata;
+        case TipoRiga::vetture:
+            return leggi_vetture;
+        case TipoRiga::velocita:
+            return leggi_velocita;
+        case TipoRiga::aderenza:
+            return leggi_aderenza;
+        case TipoRiga::orologio:
+            return leggi_orologio;
+        case TipoRiga::sabbia:
+            return leggi_sabbia;
+        case TipoRiga::segnale:
+            return leggi_segnale;
+        case TipoRiga::rallentamento:
+            return leggi_rallentamento;
+        case TipoRiga::abbattimento:
+            return leggi_abbattimento;
+        case TipoRiga::stazione:
+            return leggi_stazione;
+        default:
+            return nessuna_riga;
+    }
+}
+
+// The tests are independent: a field holding several keywords runs several handlers, in the
+// format table's order.
 Esito esegui_parole(Form1& f, StatoTreno& s) {
-    const std::string campo = minuscolo(f.riga);
-    for (const Parola& p : kParole) {
-        if (!contiene(campo, p.prima) || (!p.seconda.empty() && !contiene(campo, p.seconda))) {
-            continue;
-        }
-        if (f.osservatore) f.osservatore->riga(p.tipo);
-        if (const Esito e = p.gestisci(f, s); e != Esito::prosegui) return e;
+    const std::string campo = f.riga;
+    for (const RigaFormato& r : righe_di(Sezione::treno)) {
+        if (!riconosce(r, campo)) continue;
+        if (f.osservatore) f.osservatore->riga(r.tipo);
+        if (const Esito e = gestione_di(r.tipo)(f, s); e != Esito::prosegui) return e;
     }
     return Esito::prosegui;
 }
@@ -391,7 +405,7 @@ void leggi_parola(Form1& f, StatoTreno& s) {
 void cerca_generale(Form1& f, StatoTreno& s) {
     while (!s.campi.fine_file()) {
         leggi_parola(f, s);
-        if (contiene(minuscolo(f.riga), "[generale]")) {
+        if (contiene_senza_maiuscole(f.riga, kIntestazioneGenerale)) {
             if (f.osservatore) f.osservatore->generale(s.campi.ultimo_campo());
             return;
         }
@@ -404,7 +418,7 @@ void cerca_generale(Form1& f, StatoTreno& s) {
 bool prossima_parola(Form1& f, StatoTreno& s) {
     if (s.campi.fine_file()) return false;
     leggi_parola(f, s);
-    for (int saltati = 0; saltati < 2 && contiene(f.riga, "-"); ++saltati) {
+    for (int saltati = 0; saltati < kSeparatori && contiene(f.riga, kSeparatore); ++saltati) {
         if (s.campi.fine_file()) break;
         if (f.osservatore) f.osservatore->separatore(s.campi.ultimo_campo(), f.riga);
         leggi_parola(f, s);

@@ -8,6 +8,7 @@
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "formato/posa.h"
+#include "formato/righe.h"
 
 namespace brunavia {
 namespace {
@@ -23,7 +24,7 @@ std::uint8_t attributo_pendenza(std::int32_t pendenza) {
 std::optional<double> curvatura(std::string_view chiave) {
     for (std::size_t i = 0; i < kCifreClasse.size(); ++i) {
         if (contiene_senza_maiuscole(chiave, kCifreClasse[i])) {
-            return contiene_senza_maiuscole(chiave, "s") ? -kCurvature[i] : kCurvature[i];
+            return contiene_senza_maiuscole(chiave, kLatoSinistro) ? -kCurvature[i] : kCurvature[i];
         }
     }
     return std::nullopt;
