@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "formato/maiuscole.h"
+#include "formato/righe.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {
@@ -18,9 +19,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::lunghezza,
                  false,
                  true,
-                 "lunghezza percorso",
+                 parola_di(TipoRiga::lunghezza),
                  "`lunghezza` and `percorso` (any case)",
-                 "[generale]",
+                 riga_formato(TipoRiga::lunghezza).intestazione,
                  "line length",
                  {{"lung", "line length", "m, 0 … 1000000 (error 1)",
                    "table row 84 `valore2`; sizes the cells (0 … U, U = round((length + 7000) / "
@@ -30,9 +31,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::progressiva,
          false,
          true,
-         "progressiva chilometrica uno",
+         riga_formato(TipoRiga::progressiva, 1).parola,
          "`progressiva` and `uno` / `due` / `tre` (this case)",
-         "[generale]",
+         riga_formato(TipoRiga::progressiva).intestazione,
          "kilometric reference point",
          {{"pos", "position", "m, multiple of 50 (error 2)",
            "`valore1` of table row 81, 82 or 83: the points are ordered, the largest position "
@@ -46,9 +47,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::sfondo,
                  false,
                  true,
-                 "sfondo uno",
+                 riga_formato(TipoRiga::sfondo, 1).parola,
                  "`sfondo` and `uno` / `due` / `tre` (this case)",
-                 "[generale]",
+                 riga_formato(TipoRiga::sfondo).intestazione,
                  "scenery value",
                  {{"valore", "scenery value", "32-bit number",
                    "table row 85: `uno` into `valore1`, `due` into `valore3`, `tre` into "
@@ -58,10 +59,10 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::ripetizione,
                  false,
                  true,
-                 "ripetizione segnali 4 codici",
+                 parola_di(TipoRiga::ripetizione),
                  "`ripetizione` and `segnali` (this case); the keyword names the code count, `4` "
                  "or `9` (error 5)",
-                 "[generale]",
+                 riga_formato(TipoRiga::ripetizione).intestazione,
                  "cab-signal repetition",
                  {{"da", "first position", "m, multiple of 50 (error 3)", "table row 86 `valore1`"},
                   {"a", "second position", "m, multiple of 50 (error 4); 0: no repetition",
@@ -71,9 +72,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::pendenza,
                  false,
                  false,
-                 "pendenza",
+                 parola_di(TipoRiga::pendenza),
                  "`pendenza`",
-                 "[pendenze]",
+                 riga_formato(TipoRiga::pendenza).intestazione,
                  "gradient",
                  {{"pos", "position", "m, ascending",
                    "the gradient holds from cell round(position / 50) up to the next gradient "
@@ -85,10 +86,10 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::curva,
                  false,
                  false,
-                 "curvad4",
+                 parola_di(TipoRiga::curva),
                  "`curva`; side `s` (left, else right) "
                  "and class, the lowest digit `1` … `6`, in the keyword (error 103)",
-                 "[curve]",
+                 riga_formato(TipoRiga::curva).intestazione,
                  "curve of the plan",
                  {{"inizio", "start", "m, ascending",
                    "the plan runs straight up to the start; a start behind the plan's last point "
@@ -101,9 +102,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::montagna,
                  false,
                  false,
-                 "montagna",
+                 parola_di(TipoRiga::montagna),
                  "`montagna`",
-                 "[montagne]",
+                 riga_formato(TipoRiga::montagna).intestazione,
                  "climbing stretch",
                  {{"inizio", "start", "m", "first cell round(start / 50)"},
                   {"fine", "end", "m, beyond the cells: error 15", "last cell round(end / 50 − 1)"},
@@ -115,9 +116,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::indicatori_v_max,
          false,
          false,
-         "indicatori_vmax",
+         parola_di(TipoRiga::indicatori_v_max),
          "`indicatori_v`",
-         "[cartelli]",
+         riga_formato(TipoRiga::indicatori_v_max).intestazione,
          "maximum-speed board",
          {{"pos", "position", "m",
            "cell round(position / 50 + 1) becomes type 6; the cell must be free (error 21)"},
@@ -133,9 +134,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::cartello_indicatore,
                  false,
                  false,
-                 "cartello_indicatore",
+                 parola_di(TipoRiga::cartello_indicatore),
                  "`indicat` and `cartello`",
-                 "[indicazioni]",
+                 riga_formato(TipoRiga::cartello_indicatore).intestazione,
                  "indication board",
                  {{"pos", "position", "m",
                    "cell round(position / 50 + 1) becomes type 14 with `dato0` = the table row "
@@ -148,25 +149,25 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::massa_frenata,
                  true,
                  false,
-                 "percentuale massa frenata",
+                 parola_di(TipoRiga::massa_frenata),
                  "`frenata` and `massa`",
-                 "[generale]",
+                 riga_formato(TipoRiga::massa_frenata).intestazione,
                  "braked-mass percentage",
                  {{"perc", "braked-mass percentage", "%, 32-bit", "table row 84 `valore1`"}}});
     f.push_back({TipoRiga::vetture,
                  true,
                  false,
-                 "numero vetture",
+                 parola_di(TipoRiga::vetture),
                  "`vetture`",
-                 "[generale]",
+                 riga_formato(TipoRiga::vetture).intestazione,
                  "number of cars",
                  {{"vetture", "number of cars", "count, 32-bit", "table row 84 `valore3`"}}});
     f.push_back({TipoRiga::sabbia,
                  true,
                  false,
-                 "sabbia",
+                 parola_di(TipoRiga::sabbia),
                  "`sabbia`",
-                 "[generale]",
+                 riga_formato(TipoRiga::sabbia).intestazione,
                  "sand",
                  {{"sabbia", "sand", "16-bit",
                    "table row 86 `numero1`, unchanged; nothing else in the compile reads it."
@@ -175,9 +176,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::orologio,
          true,
          false,
-         "orologio",
+         parola_di(TipoRiga::orologio),
          "`orologio`",
-         "[generale]",
+         riga_formato(TipoRiga::orologio).intestazione,
          "start clock",
          {{"ore", "hours", "16-bit", "table row 86 `numero3`"},
           {"min", "minutes", "16-bit (separated by commas or blanks)", "table row 86 `numero4`"},
@@ -185,9 +186,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::aderenza,
                  true,
                  false,
-                 "aderenza",
+                 parola_di(TipoRiga::aderenza),
                  "`aderenza`",
-                 "[aderenze]",
+                 riga_formato(TipoRiga::aderenza).intestazione,
                  "adhesion",
                  {{"pos", "position", "m, ascending",
                    "the value holds from cell round(position / 50) up to the next row's cell"},
@@ -197,9 +198,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::velocita,
                  true,
                  false,
-                 "velocita",
+                 parola_di(TipoRiga::velocita),
                  "`velocit`",
-                 "[vel_limite]",
+                 riga_formato(TipoRiga::velocita).intestazione,
                  "the train's speed limit",
                  {{"pos", "position", "m, ascending",
                    "the speed holds from cell round(position / 50) up to the next row's cell"},
@@ -209,9 +210,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::stazione,
          true,
          false,
-         "stazione",
+         parola_di(TipoRiga::stazione),
          "`stazione`",
-         "[stazioni]",
+         riga_formato(TipoRiga::stazione).intestazione,
          "station",
          {{"pos", "position of the station's centre", "m, multiple of 50 (error 8)",
            "`valore3` of the station's table row (1, 2, 3 … in file order)"},
@@ -258,9 +259,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::segnale,
          true,
          false,
-         "segnale",
+         parola_di(TipoRiga::segnale),
          "`segnale`",
-         "[segnali]",
+         riga_formato(TipoRiga::segnale).intestazione,
          "signal",
          {{"pos", "position", "m",
            "cell i = round(position / 50 + 1) becomes type 1 (error 16 when taken); the cells i − "
@@ -295,9 +296,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::rallentamento,
          true,
          false,
-         "rallentamento",
+         parola_di(TipoRiga::rallentamento),
          "`rallentamento`",
-         "[rallentamenti]",
+         riga_formato(TipoRiga::rallentamento).intestazione,
          "slowdown",
          {{"x", "start", "m",
            "start cell round(x / 50 + 1) becomes type 3 (error 18); beyond 1500 m a warning "
@@ -319,9 +320,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::abbattimento,
                  true,
                  false,
-                 "abbattimento",
+                 parola_di(TipoRiga::abbattimento),
                  "`abbattimento`",
-                 "[rallentamenti]",
+                 riga_formato(TipoRiga::abbattimento).intestazione,
                  "`abbattimento` marker",
                  {{"pos", "position", "m",
                    "cell round(position / 50) (no + 1); the cell must be free (error 7)"},
@@ -335,10 +336,6 @@ std::vector<FormaRiga> costruisci_forme() {
 const std::vector<FormaRiga>& forme() {
     static const std::vector<FormaRiga> f = [] { return costruisci_forme(); }();
     return f;
-}
-
-bool ha(std::string_view testo, std::string_view parola) {
-    return testo.find(parola) != std::string_view::npos;
 }
 
 bool e_spazio(char c) {
@@ -402,30 +399,12 @@ const FormaRiga& forma_di(TipoRiga tipo) {
 }
 
 std::optional<TipoRiga> tipo_della_parola(std::string_view parola, bool treno) {
-    const std::string m = minuscolo(parola);
-    if (treno) {
-        if (ha(m, "frenata") && ha(m, "massa")) return TipoRiga::massa_frenata;
-        if (ha(m, "vetture")) return TipoRiga::vetture;
-        if (ha(m, "velocit")) return TipoRiga::velocita;
-        if (ha(m, "aderenza")) return TipoRiga::aderenza;
-        if (ha(m, "orologio")) return TipoRiga::orologio;
-        if (ha(m, "sabbia")) return TipoRiga::sabbia;
-        if (ha(m, "segnale")) return TipoRiga::segnale;
-        if (ha(m, "rallentamento")) return TipoRiga::rallentamento;
-        if (ha(m, "abbattimento")) return TipoRiga::abbattimento;
-        if (ha(m, "stazione")) return TipoRiga::stazione;
-        return std::nullopt;
+    for (const SezioneFormato& sezione : kSezioni) {
+        if (sezione.treno != treno) continue;
+        for (const RigaFormato& r : sezione.righe) {
+            if (riconosce(r, parola)) return r.tipo;
+        }
     }
-    if (ha(m, "percorso") && ha(m, "lunghezza")) return TipoRiga::lunghezza;
-    const bool numerale = ha(parola, "uno") || ha(parola, "due") || ha(parola, "tre");
-    if (ha(parola, "progressiva") && numerale) return TipoRiga::progressiva;
-    if (ha(parola, "sfondo") && numerale) return TipoRiga::sfondo;
-    if (ha(parola, "segnali") && ha(parola, "ripetizione")) return TipoRiga::ripetizione;
-    if (ha(m, "pendenza")) return TipoRiga::pendenza;
-    if (ha(m, "curva")) return TipoRiga::curva;
-    if (ha(m, "montagna")) return TipoRiga::montagna;
-    if (ha(m, "indicatori_v")) return TipoRiga::indicatori_v_max;
-    if (ha(m, "indicat") && ha(m, "cartello")) return TipoRiga::cartello_indicatore;
     return std::nullopt;
 }
 
@@ -442,7 +421,8 @@ RigaScritta dividi_riga(std::string_view riga, bool treno) {
         const bool testo =
             forma && r.campi.size() + 1 == forma->campi.size() && forma->campi.back().testo;
         std::size_t a = riga.find(',', da);
-        if (testo && forma->tipo == TipoRiga::cartello_indicatore) a = std::string_view::npos;
+        if (testo && riga_formato(forma->tipo).campi.back().forma == FormaCampo::resto_della_riga)
+            a = std::string_view::npos;
         const std::size_t fine = std::min(a, riga.size());
         if (testo)
             r.campi.push_back(campo_in(riga, da, fine));
