@@ -14,7 +14,7 @@
 namespace brunavia {
 namespace {
 
-constexpr std::int32_t kPassoRipetizione = 50;
+constexpr std::int32_t kPassoRipetizione = kMetriCella;
 constexpr int kSeparatoriGenerale = sezione_formato(Sezione::generale).separatori;
 constexpr int kSeparatoriCaratteristiche = sezione_formato(Sezione::caratteristiche).separatori;
 
@@ -240,7 +240,8 @@ bool leggi_generale(Lettura& l) {
 
 // A row's first position must leave it inside the cells: (position + 100) / 50 <= last cell.
 bool oltre_le_celle(const Form1& f, std::int32_t posizione) {
-    return (static_cast<double>(posizione) + 100.0) / 50.0 > f.ultima_cella();
+    return (static_cast<double>(posizione) + kMarginePosizione) / kMetriCellaReali >
+           f.ultima_cella();
 }
 
 Passo fuori_celle(Lettura& l, const Numero& posizione) {

@@ -40,8 +40,6 @@ struct Numero {
     PosizioneCampo campo;
 };
 
-constexpr double kMarginePosizione = 100.0;
-constexpr double kMargineStazione = 800.0;
 constexpr std::int32_t kPassoProgressive = kMetriCella;
 constexpr int kSeparatori = sezione_formato(Sezione::treno).separatori;
 
@@ -61,7 +59,7 @@ Numero numero_segnato(StatoTreno& s) {
 
 // A row lies beyond the cells when (position + margin) / 50 exceeds the last cell.
 bool oltre_le_celle(const Form1& f, std::int32_t posizione, double margine) {
-    return (posizione + margine) / 50.0 > f.ultima_cella();
+    return (posizione + margine) / kMetriCellaReali > f.ultima_cella();
 }
 
 // Error 15 points at the position field.
@@ -329,7 +327,7 @@ Esito leggi_stazione(Form1& f, StatoTreno& s) {
     const Numero posizione = numero_segnato(s);
     v.valore3 = posizione.valore;
     if (oltre_le_celle(f, v.valore3, kMargineStazione)) return fine_oltre_le_celle(f, posizione);
-    if (v.valore3 % 50 != 0) return ferma(f, Errore::stazione_non_multipla_50, posizione);
+    if (v.valore3 % kMetriCella != 0) return ferma(f, Errore::stazione_non_multipla_50, posizione);
     v.segno = numero8(s);
     const Numero lunghezza = numero_segnato(s);
     if (lunghezza.valore % 100 != 0) {

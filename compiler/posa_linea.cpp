@@ -180,7 +180,7 @@ void completa_tracciato(Form1& f, StatoLinea& s) {
 EsitoPosa memo_montagna(Form1& f, StatoLinea& s, std::int32_t inizio, std::int32_t fine,
                         std::int32_t& tipo) {
     const std::int64_t primo = cella_di(inizio);
-    const std::int64_t ultimo = arrotonda_pari(static_cast<double>(fine) / 50.0 - 1.0);
+    const std::int64_t ultimo = arrotonda_pari(static_cast<double>(fine) / kMetriCellaReali - 1.0);
     if (primo <= ultimo && (!dentro_le_celle(f, primo) || !dentro_le_celle(f, ultimo))) {
         return EsitoPosa::fuori_limiti;
     }

@@ -86,7 +86,8 @@ std::optional<std::array<ProgressivaLetta, 3>> progressive_lette(const Tabella& 
 void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, LineaRicostruita& l,
                            Motivi& motivi) {
     l.lunghezza = t[riga_tabella::percorso].valore2;
-    const double ultima = std::nearbyint((static_cast<double>(l.lunghezza) + kMargineMetri) / 50.0);
+    const double ultima =
+        std::nearbyint((static_cast<double>(l.lunghezza) + kMargineMetri) / kMetriCellaReali);
     if (l.lunghezza < 0 || static_cast<double>(celle.size()) != ultima + 1) {
         motivi.push_back("riga 84: la lunghezza di " + std::to_string(l.lunghezza) +
                          " m non dà le " + std::to_string(celle.size()) + " celle del file");
@@ -105,7 +106,7 @@ void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, Li
     l.codici_ripetizione = treno.valore3 == 9 ? 9 : 4;
     const bool coerente = (treno.valore2 == 0 && treno.valore3 == 0) ||
                           (treno.valore2 != 0 && (treno.valore3 == 4 || treno.valore3 == 9));
-    if (!coerente || treno.valore1 % 50 != 0 || treno.valore2 % 50 != 0) {
+    if (!coerente || treno.valore1 % kMetriCella != 0 || treno.valore2 % kMetriCella != 0) {
         motivi.push_back("riga 86: ripetizione segnali " + std::to_string(treno.valore1) + ", " +
                          std::to_string(treno.valore2) + " con codice " +
                          std::to_string(treno.valore3) + " non è scrivibile");

@@ -139,7 +139,7 @@ std::set<std::size_t> celle_segnate_dalle_stazioni(const Tabella& tabella, std::
     std::set<std::size_t> segnate;
     for (const Stazione& s : stazioni(tabella)) {
         if (s.tipo >= kPrimoCodiceSenzaSegni || s.tipo == 5 || s.tipo == 6) continue;
-        const double fine = s.fine / 50.0;
+        const double fine = s.fine / kMetriCellaReali;
         for (int n = 1; n <= 4; ++n) {
             if (fine - n - 1.0 <= 1.0) continue;
             const auto k = static_cast<std::int64_t>(std::nearbyint(fine - n - 1.0));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "formato/maiuscole.h"
+#include "formato/posa.h"
 #include "formato/righe.h"
 #include "io/cp1252.h"
 
@@ -562,8 +563,8 @@ void ordine_della_riga(const ParolaLetta& p, std::map<TipoRiga, Ordine>& ordini,
         return;
     }
     if (t != TipoRiga::pendenza && t != TipoRiga::velocita && t != TipoRiga::aderenza) return;
-    const auto cella =
-        static_cast<std::int64_t>(std::nearbyint(static_cast<double>(*posizione) / 50.0));
+    const auto cella = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(*posizione) / kMetriCellaReali));
     if (o.ultima_cella && cella <= *o.ultima_cella) {
         r.push_back(avviso(p.treno, campo_posizione(p), codice::ordine,
                            "la riga '" + nome + "' a " + numero(*posizione) + " m (cella " +
