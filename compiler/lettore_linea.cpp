@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "compiler/lettore_campi.h"
+#include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "compiler/posa_linea.h"
@@ -15,8 +16,6 @@ namespace brunavia {
 namespace {
 
 constexpr std::int32_t kPassoRipetizione = kMetriCella;
-constexpr int kSeparatoriGenerale = sezione_formato(Sezione::generale).separatori;
-constexpr int kSeparatoriCaratteristiche = sezione_formato(Sezione::caratteristiche).separatori;
 
 // A number of a row with the place of its field, for the errors that point at it.
 struct Numero {
@@ -34,31 +33,18 @@ struct Lettura {
     PosizioneCampo campo_generale{};  // the "[generale]" header
     PosizioneCampo campo_chiave{};    // the keyword field of the feature row being read
 
+    // The keyword fields, as both readers take them.
+    LetturaRighe righe() { return {f, campi, FileDescrizione::linea}; }
+
     OsservatoreLettura* osservatore() const { return f.osservatore; }
     bool legge_oltre() const { return f.osservatore && f.osservatore->legge_oltre(); }
     void osserva_riga(TipoRiga tipo) const {
         if (f.osservatore) f.osservatore->riga(tipo);
     }
-    // The current line, just read, is examined as a keyword or skipped as a separator.
-    void osserva_parola() const {
-        if (f.osservatore) f.osservatore->parola(campi.ultimo_campo(), f.riga);
-    }
-    void osserva_separatore() const {
-        if (f.osservatore) f.osservatore->separatore(campi.ultimo_campo(), f.riga);
-    }
-    // True at the end of the file, after telling the watcher that the field just read, the
-    // last one, is not examined.
-    bool finito() const {
-        if (!campi.fine_file()) return false;
-        if (f.osservatore) f.osservatore->non_esaminato(campi.ultimo_campo(), f.riga);
-        return true;
-    }
+    bool finito() { return righe().finito(); }
 
     // Every keyword read moves the error location to it.
-    void leggi_riga() {
-        f.riga = campi.leggi_testo();
-        segna(campi.ultimo_campo());
-    }
+    void leggi_riga() { righe().leggi_parola(); }
     void segna(PosizioneCampo campo) { f.segna_luogo(FileDescrizione::linea, campo); }
     std::int32_t numero() { return campi.leggi_numero<std::int32_t>(); }
     std::int16_t numero16() { return campi.leggi_numero<std::int16_t>(); }
@@ -204,32 +190,14 @@ bool cerca_generale(Lettura& l) {
     return true;
 }
 
-// Reading on after an error of the general section; false at the end of the file.
-bool applica_generale_o_riprendi(Lettura& l) {
-    try {
-        if (!applica_generale(l)) l.campi.salta_resto_della_riga();
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(l.f, FileDescrizione::linea, e);
-        if (l.campi.fine_file()) return false;
-        l.campi.salta_resto_della_riga();
-    }
-    return true;
-}
-
 // The general section, up to the header that follows it; false when the reading stops.
 bool leggi_generale(Lettura& l) {
+    const SezioneFormato& sezione = sezione_formato(Sezione::generale);
     for (;;) {
-        if (l.campi.fine_file()) return true;
-        l.leggi_riga();
-        if (l.finito()) return true;
-        for (int i = 0; i < kSeparatoriGenerale && contiene(l.f.riga, kSeparatore); ++i) {
-            l.osserva_separatore();
-            l.leggi_riga();
-        }
-        l.osserva_parola();
+        if (!l.righe().prossima_parola(sezione)) return true;
         if (!l.legge_oltre()) {
             if (!applica_generale(l)) return false;
-        } else if (!applica_generale_o_riprendi(l)) {
+        } else if (!l.righe().applica_o_riprendi([&] { return applica_generale(l); })) {
             return true;
         }
         if (chiude_generale(l.f.riga)) return true;
@@ -378,37 +346,20 @@ Passo applica_caratteristica(Lettura& l) {
     return Passo::continua;
 }
 
-// Reading on after an error (a watcher that asks for it): a read failure is recorded as the
-// compile records it, and the rest of the refused row's line is skipped.
-Passo applica_o_riprendi(Lettura& l) {
-    try {
-        const Passo p = applica_caratteristica(l);
-        if (p != Passo::continua) l.campi.salta_resto_della_riga();
-        return Passo::continua;
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(l.f, FileDescrizione::linea, e);
-        if (l.campi.fine_file()) return Passo::esci;
-        l.campi.salta_resto_della_riga();
-        return Passo::continua;
-    }
-}
-
 // The feature sections up to the end of the file: `esci` at the end or after error 15,
-// `interrompi` when a row was refused.
+// `interrompi` when a row was refused. A watcher that reads on has each refused row skipped.
 Passo leggi_caratteristiche(Lettura& l) {
-    for (;;) {
-        if (l.campi.fine_file()) return Passo::esci;
-        l.leggi_riga();
-        if (l.finito()) return Passo::esci;
-        for (int i = 0; i < kSeparatoriCaratteristiche && contiene(l.f.riga, kSeparatore); ++i) {
-            l.osserva_separatore();
-            l.leggi_riga();
-            if (l.finito()) return Passo::esci;
+    const SezioneFormato& sezione = sezione_formato(Sezione::caratteristiche);
+    while (l.righe().prossima_parola(sezione)) {
+        if (l.legge_oltre()) {
+            const bool avanti = l.righe().applica_o_riprendi(
+                [&] { return applica_caratteristica(l) == Passo::continua; });
+            if (!avanti) return Passo::esci;
+        } else if (const Passo p = applica_caratteristica(l); p != Passo::continua) {
+            return p;
         }
-        l.osserva_parola();
-        const Passo p = l.legge_oltre() ? applica_o_riprendi(l) : applica_caratteristica(l);
-        if (p != Passo::continua) return p;
     }
+    return Passo::esci;
 }
 
 void inizia_caratteristiche(Form1& f, StatoLinea& stato) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compiler/lettore_campi.h"
+#include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "compiler/posa_treno.h"
@@ -41,7 +42,6 @@ struct Numero {
 };
 
 constexpr std::int32_t kPassoProgressive = kMetriCella;
-constexpr int kSeparatori = sezione_formato(Sezione::treno).separatori;
 
 std::int32_t numero32(StatoTreno& s) {
     return s.campi.leggi_numero<std::int32_t>();
@@ -394,15 +394,13 @@ Esito esegui_parole(Form1& f, StatoTreno& s) {
 
 // --- reading loop ---
 
-// Reads a keyword field into `riga`; the error location moves to it.
-void leggi_parola(Form1& f, StatoTreno& s) {
-    f.riga = s.campi.leggi_testo();
-    segna(f, s.campi.ultimo_campo());
+LetturaRighe parole_del_treno(Form1& f, StatoTreno& s) {
+    return {f, s.campi, FileDescrizione::treno};
 }
 
 void cerca_generale(Form1& f, StatoTreno& s) {
     while (!s.campi.fine_file()) {
-        leggi_parola(f, s);
+        parole_del_treno(f, s).leggi_parola();
         if (contiene_senza_maiuscole(f.riga, kIntestazioneGenerale)) {
             if (f.osservatore) f.osservatore->generale(s.campi.ultimo_campo());
             return;
@@ -410,44 +408,16 @@ void cerca_generale(Form1& f, StatoTreno& s) {
     }
 }
 
-// Takes the next keyword field into `riga`, in place of up to two fields holding "-" (lines of
-// dashes separate the sections). False at the end of the file: the last field is never
-// examined.
-bool prossima_parola(Form1& f, StatoTreno& s) {
-    if (s.campi.fine_file()) return false;
-    leggi_parola(f, s);
-    for (int saltati = 0; saltati < kSeparatori && contiene(f.riga, kSeparatore); ++saltati) {
-        if (s.campi.fine_file()) break;
-        if (f.osservatore) f.osservatore->separatore(s.campi.ultimo_campo(), f.riga);
-        leggi_parola(f, s);
-    }
-    if (s.campi.fine_file()) {
-        if (f.osservatore) f.osservatore->non_esaminato(s.campi.ultimo_campo(), f.riga);
-        return false;
-    }
-    if (f.osservatore) f.osservatore->parola(s.campi.ultimo_campo(), f.riga);
-    return true;
-}
-
-// Reading on after an error (a watcher that asks for it): a refused row or a read failure is
-// recorded as the compile records it and the rest of the row's line is skipped; the end step
-// runs at the end of the file.
-bool esegui_o_riprendi(Form1& f, StatoTreno& s) {
-    try {
-        if (esegui_parole(f, s) != Esito::prosegui) s.campi.salta_resto_della_riga();
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(f, FileDescrizione::treno, e);
-        if (s.campi.fine_file()) return false;
-        s.campi.salta_resto_della_riga();
-    }
-    return true;
-}
-
+// The rows up to the end of the file. A watcher that reads on has each refused row skipped
+// and the end step run at the end of the file.
 Esito leggi_righe(Form1& f, StatoTreno& s) {
-    const bool oltre = f.osservatore && f.osservatore->legge_oltre();
-    while (prossima_parola(f, s)) {
+    LetturaRighe righe = parole_del_treno(f, s);
+    const SezioneFormato& sezione = sezione_formato(Sezione::treno);
+    const bool oltre = righe.legge_oltre();
+    while (righe.prossima_parola(sezione)) {
         if (oltre) {
-            if (!esegui_o_riprendi(f, s)) break;
+            if (!righe.applica_o_riprendi([&] { return esegui_parole(f, s) == Esito::prosegui; }))
+                break;
         } else if (const Esito e = esegui_parole(f, s); e != Esito::prosegui) {
             return e;
         }

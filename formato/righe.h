@@ -372,12 +372,15 @@ struct SezioneFormato {
     std::span<const RigaFormato> righe;
     // How many fields in a row holding a separator the reader skips before a keyword.
     int separatori;
+    // Whether the end of the file is tested after each field skipped as a separator; in the
+    // line's general section it is not, and the last field read is examined as a keyword.
+    bool fine_tra_separatori;
 };
 
 inline constexpr std::array<SezioneFormato, 3> kSezioni = {{
-    {Sezione::generale, false, kRigheGenerale, 10},
-    {Sezione::caratteristiche, false, kRigheCaratteristiche, 2},
-    {Sezione::treno, true, kRigheTreno, 2},
+    {Sezione::generale, false, kRigheGenerale, 10, false},
+    {Sezione::caratteristiche, false, kRigheCaratteristiche, 2, true},
+    {Sezione::treno, true, kRigheTreno, 2, true},
 }};
 
 constexpr const SezioneFormato& sezione_formato(Sezione s) {
