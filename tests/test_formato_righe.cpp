@@ -66,29 +66,36 @@ std::vector<std::string_view> parole_di(const RigaFormato& r) {
 
 const std::string kLunghezza = std::string(parola_di(TipoRiga::lunghezza)) + ", 20000\r\n";
 
-std::vector<TipoRiga> letti_dalla_linea(const std::string& generale,
-                                        const std::string& caratteristiche) {
+// The row kinds the line reader recognises in a whole description.
+std::vector<TipoRiga> tipi_della_linea(const std::string& testo) {
     RigheViste viste;
     Form1 f;
     f.flag_linea = 1;
     f.osservatore = &viste;
     StatoLinea stato;
-    const std::string testo = std::string(kIntestazioneGenerale) + "\r\n" + generale +
-                              "[pendenze]\r\n" + caratteristiche + std::string(kIntestazioneFine) +
-                              "\r\n";
     leggi_descrizione_linea(f, testo, stato);
     return viste.tipi;
 }
 
-std::vector<TipoRiga> letti_dal_treno(const std::string& righe) {
+std::vector<TipoRiga> tipi_del_treno(const std::string& testo) {
     RigheViste viste;
     Form1 f;
     f.celle.assign(celle_di_linea(20000), cella{});
     f.osservatore = &viste;
-    const std::string testo = std::string(kIntestazioneGenerale) + "\r\n" + righe +
-                              std::string(kIntestazioneFine) + "\r\n";
     leggi_descrizione_treno(f, testo, 80);
     return viste.tipi;
+}
+
+const std::string kGenerale = std::string(kIntestazioneGenerale) + "\r\n";
+const std::string kFine = std::string(kIntestazioneFine) + "\r\n";
+
+std::vector<TipoRiga> letti_dalla_linea(const std::string& generale,
+                                        const std::string& caratteristiche) {
+    return tipi_della_linea(kGenerale + generale + "[pendenze]\r\n" + caratteristiche + kFine);
+}
+
+std::vector<TipoRiga> letti_dal_treno(const std::string& righe) {
+    return tipi_del_treno(kGenerale + righe + kFine);
 }
 
 // Every keyword of the table, and each other writing of it, runs its own row kind once in
@@ -146,6 +153,26 @@ TEST(FormatoRighe, LaCurvaSenzaTracciatoNonELetta) {
                                 "[curve]\r\n" + riga_con(curva.parola, curva) + "[fine]\r\n",
                             stato);
     EXPECT_EQ(viste.tipi, std::vector<TipoRiga>{TipoRiga::lunghezza});
+}
+
+// A keyword taken in place of separators at the end of the file: the line's general section
+// examines it, the feature sections and the train description leave it unexamined, as they
+// leave any last field.
+TEST(FormatoRighe, SeparatoriAllaFineDelFileSecondoLaSezione) {
+    const std::string trattini = "------\r\n";
+    ASSERT_FALSE(sezione_formato(Sezione::generale).fine_tra_separatori);
+    const std::string sfondo(riga_formato(TipoRiga::sfondo).parola);
+    EXPECT_EQ(tipi_della_linea(kGenerale + kLunghezza + trattini + sfondo),
+              (std::vector<TipoRiga>{TipoRiga::lunghezza, TipoRiga::sfondo}));
+
+    ASSERT_TRUE(sezione_formato(Sezione::caratteristiche).fine_tra_separatori);
+    const std::string pendenza(parola_di(TipoRiga::pendenza));
+    EXPECT_EQ(tipi_della_linea(kGenerale + kLunghezza + "[pendenze]\r\n" + trattini + pendenza),
+              std::vector<TipoRiga>{TipoRiga::lunghezza});
+
+    ASSERT_TRUE(sezione_formato(Sezione::treno).fine_tra_separatori);
+    EXPECT_TRUE(
+        tipi_del_treno(kGenerale + trattini + std::string(parola_di(TipoRiga::sabbia))).empty());
 }
 
 // Every row kind has an entry and a documentation, and the field documentation describes the same
