@@ -1,6 +1,7 @@
 #include "compiler/finitura.h"
 
 #include "compiler/posa_treno.h"
+#include "formato/posa.h"
 
 namespace brunavia {
 namespace {
@@ -28,7 +29,7 @@ constexpr std::int32_t kSguardoUscita = 12;
 
 // Position in metres of a cell (at most 20141 cells, far inside 32 bits).
 std::int32_t metri(std::int32_t k) {
-    return k * 50;
+    return k * kMetriCella;
 }
 
 bool di_tipo(const Form1& f, std::int32_t k, std::uint8_t t) {

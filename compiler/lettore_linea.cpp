@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "compiler/lettore_campi.h"
+#include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "compiler/posa_linea.h"
+#include "formato/righe.h"
 
 namespace brunavia {
 namespace {
 
-constexpr std::int32_t kPassoRipetizione = 50;
-constexpr int kSeparatoriGenerale = 10;
-constexpr int kSeparatoriCaratteristiche = 2;
+constexpr std::int32_t kPassoRipetizione = kMetriCella;
 
 // A number of a row with the place of its field, for the errors that point at it.
 struct Numero {
@@ -33,31 +33,18 @@ struct Lettura {
     PosizioneCampo campo_generale{};  // the "[generale]" header
     PosizioneCampo campo_chiave{};    // the keyword field of the feature row being read
 
+    // The keyword fields, as both readers take them.
+    LetturaRighe righe() { return {f, campi, FileDescrizione::linea}; }
+
     OsservatoreLettura* osservatore() const { return f.osservatore; }
     bool legge_oltre() const { return f.osservatore && f.osservatore->legge_oltre(); }
     void osserva_riga(TipoRiga tipo) const {
         if (f.osservatore) f.osservatore->riga(tipo);
     }
-    // The current line, just read, is examined as a keyword or skipped as a separator.
-    void osserva_parola() const {
-        if (f.osservatore) f.osservatore->parola(campi.ultimo_campo(), f.riga);
-    }
-    void osserva_separatore() const {
-        if (f.osservatore) f.osservatore->separatore(campi.ultimo_campo(), f.riga);
-    }
-    // True at the end of the file, after telling the watcher that the field just read, the
-    // last one, is not examined.
-    bool finito() const {
-        if (!campi.fine_file()) return false;
-        if (f.osservatore) f.osservatore->non_esaminato(campi.ultimo_campo(), f.riga);
-        return true;
-    }
+    bool finito() { return righe().finito(); }
 
     // Every keyword read moves the error location to it.
-    void leggi_riga() {
-        f.riga = campi.leggi_testo();
-        segna(campi.ultimo_campo());
-    }
+    void leggi_riga() { righe().leggi_parola(); }
     void segna(PosizioneCampo campo) { f.segna_luogo(FileDescrizione::linea, campo); }
     std::int32_t numero() { return campi.leggi_numero<std::int32_t>(); }
     std::int16_t numero16() { return campi.leggi_numero<std::int16_t>(); }
@@ -72,33 +59,21 @@ enum class Passo { continua, esci, interrompi };
 
 // ---- general section ----
 
-// Kilometric reference points: keyword word and the table row it is read into.
-struct RigaProgressiva {
-    std::string_view parola;
-    std::size_t riga;
-};
-constexpr std::array<RigaProgressiva, 3> kProgressive = {{
-    {"tre", riga_tabella::progressiva_1},
-    {"due", riga_tabella::progressiva_2},
-    {"uno", riga_tabella::progressiva_3},
-}};
+// Reference points: the table row each point is read into, by the point its keyword names
+// ("tre" into row 81, "due" into 82, "uno" into 83).
+std::size_t riga_progressiva(std::uint8_t numero) {
+    constexpr std::array<std::size_t, 3> kRighe = {
+        riga_tabella::progressiva_3, riga_tabella::progressiva_2, riga_tabella::progressiva_1};
+    return kRighe[numero - 1u];
+}
 
-// Scenery settings: keyword word and the member of row 85 it is read into.
-struct RigaSfondo {
-    std::string_view parola;
-    std::int32_t voce::*membro;
-};
-constexpr std::array<RigaSfondo, 3> kSfondi = {{
-    {"uno", &voce::valore1},
-    {"due", &voce::valore3},
-    {"tre", &voce::valore2},
-}};
-
-// Cab-signal repetition: the code counts a keyword text may name, in the order they are tried.
-constexpr std::array<std::pair<std::string_view, std::int32_t>, 2> kCodiciRipetizione = {{
-    {"4", 4},
-    {"9", 9},
-}};
+// Scenery values: the member of row 85 each is read into ("uno" into `valore1`, "due" into
+// `valore3`, "tre" into `valore2`).
+std::int32_t voce::*membro_sfondo(std::uint8_t numero) {
+    constexpr std::array<std::int32_t voce::*, 3> kMembri = {&voce::valore1, &voce::valore3,
+                                                             &voce::valore2};
+    return kMembri[numero - 1u];
+}
 
 voce& riga_di(Form1& f, std::size_t r) {
     return f.tabella[r];
@@ -132,8 +107,8 @@ void leggi_progressiva(Lettura& l, std::size_t r) {
 }
 
 std::optional<std::int32_t> codice_ripetizione(std::string_view chiave) {
-    for (const auto& [cifra, codice] : kCodiciRipetizione) {
-        if (contiene_senza_maiuscole(chiave, cifra)) return codice;
+    for (const auto& [cifra, codici] : kCodiciRipetizione) {
+        if (contiene_senza_maiuscole(chiave, cifra)) return codici;
     }
     return std::nullopt;
 }
@@ -168,29 +143,27 @@ bool leggi_ripetizione(Lettura& l, std::string_view chiave) {
 bool applica_generale(Lettura& l) {
     const std::string chiave = l.f.riga;
     bool letta = true;
-    if (contiene_senza_maiuscole(chiave, "percorso") &&
-        contiene_senza_maiuscole(chiave, "lunghezza")) {
-        l.osserva_riga(TipoRiga::lunghezza);
-        if (!dimensiona_percorso(l)) {
-            if (!l.legge_oltre()) return false;
-            letta = false;
+    for (const RigaFormato& r : righe_di(Sezione::generale)) {
+        if (!riconosce(r, chiave)) continue;
+        l.osserva_riga(r.tipo);
+        switch (r.tipo) {
+            case TipoRiga::lunghezza:
+                if (!dimensiona_percorso(l)) {
+                    if (!l.legge_oltre()) return false;
+                    letta = false;
+                }
+                break;
+            case TipoRiga::progressiva:
+                leggi_progressiva(l, riga_progressiva(r.numero));
+                break;
+            case TipoRiga::sfondo:
+                riga_di(l.f, riga_tabella::scenario).*membro_sfondo(r.numero) = l.numero();
+                break;
+            case TipoRiga::ripetizione:  // the section's last test
+                return leggi_ripetizione(l, chiave) && letta;
+            default:
+                break;
         }
-    }
-    for (const auto& p : kProgressive) {
-        if (contiene(chiave, p.parola) && contiene(chiave, "progressiva")) {
-            l.osserva_riga(TipoRiga::progressiva);
-            leggi_progressiva(l, p.riga);
-        }
-    }
-    for (const auto& s : kSfondi) {
-        if (contiene(chiave, "sfondo") && contiene(chiave, s.parola)) {
-            l.osserva_riga(TipoRiga::sfondo);
-            riga_di(l.f, riga_tabella::scenario).*s.membro = l.numero();
-        }
-    }
-    if (contiene(chiave, "segnali") && contiene(chiave, "ripetizione")) {
-        l.osserva_riga(TipoRiga::ripetizione);
-        return leggi_ripetizione(l, chiave) && letta;
     }
     return letta;
 }
@@ -199,7 +172,7 @@ bool applica_generale(Lettura& l) {
 bool chiude_generale(std::string_view riga) {
     const auto inizio = riga.find_first_not_of(' ');
     const std::string_view testo = inizio == std::string_view::npos ? "" : riga.substr(inizio);
-    return !testo.starts_with('-') && contiene(testo, "[") && contiene(testo, "]");
+    return !testo.starts_with(kSeparatore) && contiene(testo, "[") && contiene(testo, "]");
 }
 
 // Reads up to the field that holds "[generale]"; false (error 102) when the end comes first.
@@ -211,38 +184,20 @@ bool cerca_generale(Lettura& l) {
             l.f.registra_errore(Errore::senza_generale);
             return false;
         }
-    } while (!contiene_senza_maiuscole(l.f.riga, "[generale]"));
+    } while (!contiene_senza_maiuscole(l.f.riga, kIntestazioneGenerale));
     l.campo_generale = l.campi.ultimo_campo();
     if (l.osservatore()) l.osservatore()->generale(l.campo_generale);
     return true;
 }
 
-// Reading on after an error of the general section; false at the end of the file.
-bool applica_generale_o_riprendi(Lettura& l) {
-    try {
-        if (!applica_generale(l)) l.campi.salta_resto_della_riga();
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(l.f, FileDescrizione::linea, e);
-        if (l.campi.fine_file()) return false;
-        l.campi.salta_resto_della_riga();
-    }
-    return true;
-}
-
 // The general section, up to the header that follows it; false when the reading stops.
 bool leggi_generale(Lettura& l) {
+    const SezioneFormato& sezione = sezione_formato(Sezione::generale);
     for (;;) {
-        if (l.campi.fine_file()) return true;
-        l.leggi_riga();
-        if (l.finito()) return true;
-        for (int i = 0; i < kSeparatoriGenerale && contiene(l.f.riga, "-"); ++i) {
-            l.osserva_separatore();
-            l.leggi_riga();
-        }
-        l.osserva_parola();
+        if (!l.righe().prossima_parola(sezione)) return true;
         if (!l.legge_oltre()) {
             if (!applica_generale(l)) return false;
-        } else if (!applica_generale_o_riprendi(l)) {
+        } else if (!l.righe().applica_o_riprendi([&] { return applica_generale(l); })) {
             return true;
         }
         if (chiude_generale(l.f.riga)) return true;
@@ -253,7 +208,8 @@ bool leggi_generale(Lettura& l) {
 
 // A row's first position must leave it inside the cells: (position + 100) / 50 <= last cell.
 bool oltre_le_celle(const Form1& f, std::int32_t posizione) {
-    return (static_cast<double>(posizione) + 100.0) / 50.0 > f.ultima_cella();
+    return (static_cast<double>(posizione) + kMarginePosizione) / kMetriCellaReali >
+           f.ultima_cella();
 }
 
 Passo fuori_celle(Lettura& l, const Numero& posizione) {
@@ -349,78 +305,61 @@ Passo riga_cartello_indicatore(Lettura& l, std::string_view) {
                 [&] { return memo_cartello_indicatore(l.f, l.stato, posizione.valore, l.f.riga); });
 }
 
-// The feature rows, in the order their tests are applied to a keyword text; a text that
-// matches several runs each of them.
-struct RegolaRiga {
-    TipoRiga tipo;
-    bool (*riconosce)(const Form1& f, std::string_view chiave);
-    Passo (*leggi_e_posa)(Lettura& l, std::string_view chiave);
-};
+// How each feature row is read and placed; the rows are recognised, in order, by the format's
+// table.
+using LeggiEPosa = Passo (*)(Lettura& l, std::string_view chiave);
 
-constexpr std::array<RegolaRiga, 5> kRegole = {{
-    {TipoRiga::pendenza,
-     [](const Form1&, std::string_view c) { return contiene_senza_maiuscole(c, "pendenza"); },
-     riga_pendenza},
-    {TipoRiga::curva,
-     [](const Form1& f, std::string_view c) {
-         return f.flag_linea != 0 && contiene_senza_maiuscole(c, "curva");
-     },
-     riga_curva},
-    {TipoRiga::montagna,
-     [](const Form1&, std::string_view c) { return contiene_senza_maiuscole(c, "montagna"); },
-     riga_montagna},
-    {TipoRiga::indicatori_v_max,
-     [](const Form1&, std::string_view c) { return contiene_senza_maiuscole(c, "indicatori_v"); },
-     riga_indicatori_v_max},
-    {TipoRiga::cartello_indicatore,
-     [](const Form1&, std::string_view c) {
-         return contiene_senza_maiuscole(c, "indicat") && contiene_senza_maiuscole(c, "cartello");
-     },
-     riga_cartello_indicatore},
-}};
+// A kind of another section: nothing is read.
+Passo nessuna_caratteristica(Lettura&, std::string_view) {
+    return Passo::continua;
+}
+
+LeggiEPosa lettura_di(TipoRiga tipo) {
+    switch (tipo) {
+        case TipoRiga::pendenza:
+            return riga_pendenza;
+        case TipoRiga::curva:
+            return riga_curva;
+        case TipoRiga::montagna:
+            return riga_montagna;
+        case TipoRiga::indicatori_v_max:
+            return riga_indicatori_v_max;
+        case TipoRiga::cartello_indicatore:
+            return riga_cartello_indicatore;
+        default:
+            return nessuna_caratteristica;
+    }
+}
+
+bool applica_la_riga(const Form1& f, const RigaFormato& r, std::string_view chiave) {
+    return (!r.solo_con_tracciato || f.flag_linea != 0) && riconosce(r, chiave);
+}
 
 Passo applica_caratteristica(Lettura& l) {
     const std::string chiave = l.f.riga;
     l.campo_chiave = l.campi.ultimo_campo();
-    for (const auto& regola : kRegole) {
-        if (!regola.riconosce(l.f, chiave)) continue;
-        l.osserva_riga(regola.tipo);
-        if (const Passo p = regola.leggi_e_posa(l, chiave); p != Passo::continua) return p;
+    for (const RigaFormato& r : righe_di(Sezione::caratteristiche)) {
+        if (!applica_la_riga(l.f, r, chiave)) continue;
+        l.osserva_riga(r.tipo);
+        if (const Passo p = lettura_di(r.tipo)(l, chiave); p != Passo::continua) return p;
     }
     return Passo::continua;
 }
 
-// Reading on after an error (a watcher that asks for it): a read failure is recorded as the
-// compile records it, and the rest of the refused row's line is skipped.
-Passo applica_o_riprendi(Lettura& l) {
-    try {
-        const Passo p = applica_caratteristica(l);
-        if (p != Passo::continua) l.campi.salta_resto_della_riga();
-        return Passo::continua;
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(l.f, FileDescrizione::linea, e);
-        if (l.campi.fine_file()) return Passo::esci;
-        l.campi.salta_resto_della_riga();
-        return Passo::continua;
-    }
-}
-
 // The feature sections up to the end of the file: `esci` at the end or after error 15,
-// `interrompi` when a row was refused.
+// `interrompi` when a row was refused. A watcher that reads on has each refused row skipped.
 Passo leggi_caratteristiche(Lettura& l) {
-    for (;;) {
-        if (l.campi.fine_file()) return Passo::esci;
-        l.leggi_riga();
-        if (l.finito()) return Passo::esci;
-        for (int i = 0; i < kSeparatoriCaratteristiche && contiene(l.f.riga, "-"); ++i) {
-            l.osserva_separatore();
-            l.leggi_riga();
-            if (l.finito()) return Passo::esci;
+    const SezioneFormato& sezione = sezione_formato(Sezione::caratteristiche);
+    while (l.righe().prossima_parola(sezione)) {
+        if (l.legge_oltre()) {
+            const bool avanti = l.righe().applica_o_riprendi(
+                [&] { return applica_caratteristica(l) == Passo::continua; });
+            if (!avanti) return Passo::esci;
+        } else if (const Passo p = applica_caratteristica(l); p != Passo::continua) {
+            return p;
         }
-        l.osserva_parola();
-        const Passo p = l.legge_oltre() ? applica_o_riprendi(l) : applica_caratteristica(l);
-        if (p != Passo::continua) return p;
     }
+    return Passo::esci;
 }
 
 void inizia_caratteristiche(Form1& f, StatoLinea& stato) {
@@ -498,9 +437,10 @@ namespace {
 // "[generale]" header); a watcher that reads on gets the largest line, so that every row
 // after it is still read and placed.
 void leggi_senza_lunghezza(Lettura& l) {
-    const ErroreLettura e(l.riga_lunghezza ? "la lunghezza del percorso non e' valida"
-                                           : "manca la riga \"lunghezza percorso\" nella "
-                                             "sezione [generale]",
+    const ErroreLettura e(l.riga_lunghezza
+                              ? std::string("la lunghezza del percorso non e' valida")
+                              : "manca la riga \"" + std::string(parola_di(TipoRiga::lunghezza)) +
+                                    "\" nella sezione " + std::string(kIntestazioneGenerale),
                           l.campo_generale);
     if (!l.legge_oltre()) throw e;
     if (!l.riga_lunghezza) registra_fallimento(l.f, FileDescrizione::linea, e);

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "compiler/lettore_campi.h"
+#include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "compiler/posa_treno.h"
+#include "formato/righe.h"
 
 namespace brunavia {
 namespace {
@@ -39,9 +41,7 @@ struct Numero {
     PosizioneCampo campo;
 };
 
-constexpr double kMarginePosizione = 100.0;
-constexpr double kMargineStazione = 800.0;
-constexpr std::int32_t kPassoProgressive = 50;
+constexpr std::int32_t kPassoProgressive = kMetriCella;
 
 std::int32_t numero32(StatoTreno& s) {
     return s.campi.leggi_numero<std::int32_t>();
@@ -59,7 +59,7 @@ Numero numero_segnato(StatoTreno& s) {
 
 // A row lies beyond the cells when (position + margin) / 50 exceeds the last cell.
 bool oltre_le_celle(const Form1& f, std::int32_t posizione, double margine) {
-    return (posizione + margine) / 50.0 > f.ultima_cella();
+    return (posizione + margine) / kMetriCellaReali > f.ultima_cella();
 }
 
 // Error 15 points at the position field.
@@ -327,7 +327,7 @@ Esito leggi_stazione(Form1& f, StatoTreno& s) {
     const Numero posizione = numero_segnato(s);
     v.valore3 = posizione.valore;
     if (oltre_le_celle(f, v.valore3, kMargineStazione)) return fine_oltre_le_celle(f, posizione);
-    if (v.valore3 % 50 != 0) return ferma(f, Errore::stazione_non_multipla_50, posizione);
+    if (v.valore3 % kMetriCella != 0) return ferma(f, Errore::stazione_non_multipla_50, posizione);
     v.segno = numero8(s);
     const Numero lunghezza = numero_segnato(s);
     if (lunghezza.valore % 100 != 0) {
@@ -344,98 +344,80 @@ Esito leggi_stazione(Form1& f, StatoTreno& s) {
     return chiudi_stazione(f, s, v, posizione.campo);
 }
 
-// --- the keyword table ---
+// --- row handlers by kind ---
 
-// A row runs its handler when the field (lower-cased) holds every non-empty word. The tests
-// are independent: a field holding several keywords runs several handlers, in table order.
-struct Parola {
-    TipoRiga tipo;
-    std::string_view prima;
-    std::string_view seconda;
-    Esito (*gestisci)(Form1&, StatoTreno&);
-};
+using Gestisci = Esito (*)(Form1&, StatoTreno&);
 
-constexpr Parola kParole[] = {
-    {TipoRiga::massa_frenata, "frenata", "massa", leggi_massa_frenata},
-    {TipoRiga::vetture, "vetture", "", leggi_vetture},
-    {TipoRiga::velocita, "velocit", "", leggi_velocita},
-    {TipoRiga::aderenza, "aderenza", "", leggi_aderenza},
-    {TipoRiga::orologio, "orologio", "", leggi_orologio},
-    {TipoRiga::sabbia, "sabbia", "", leggi_sabbia},
-    {TipoRiga::segnale, "segnale", "", leggi_segnale},
-    {TipoRiga::rallentamento, "rallentamento", "", leggi_rallentamento},
-    {TipoRiga::abbattimento, "abbattimento", "", leggi_abbattimento},
-    {TipoRiga::stazione, "stazione", "", leggi_stazione},
-};
+// A kind of the line description: nothing is read.
+Esito nessuna_riga(Form1&, StatoTreno&) {
+    return Esito::prosegui;
+}
 
+Gestisci gestione_di(TipoRiga tipo) {
+    switch (tipo) {
+        case TipoRiga::massa_frenata:
+            return leggi_massa_frenata;
+        case TipoRiga::vetture:
+            return leggi_vetture;
+        case TipoRiga::velocita:
+            return leggi_velocita;
+        case TipoRiga::aderenza:
+            return leggi_aderenza;
+        case TipoRiga::orologio:
+            return leggi_orologio;
+        case TipoRiga::sabbia:
+            return leggi_sabbia;
+        case TipoRiga::segnale:
+            return leggi_segnale;
+        case TipoRiga::rallentamento:
+            return leggi_rallentamento;
+        case TipoRiga::abbattimento:
+            return leggi_abbattimento;
+        case TipoRiga::stazione:
+            return leggi_stazione;
+        default:
+            return nessuna_riga;
+    }
+}
+
+// The tests are independent: a field holding several keywords runs several handlers, in the
+// format table's order.
 Esito esegui_parole(Form1& f, StatoTreno& s) {
-    const std::string campo = minuscolo(f.riga);
-    for (const Parola& p : kParole) {
-        if (!contiene(campo, p.prima) || (!p.seconda.empty() && !contiene(campo, p.seconda))) {
-            continue;
-        }
-        if (f.osservatore) f.osservatore->riga(p.tipo);
-        if (const Esito e = p.gestisci(f, s); e != Esito::prosegui) return e;
+    const std::string campo = f.riga;
+    for (const RigaFormato& r : righe_di(Sezione::treno)) {
+        if (!riconosce(r, campo)) continue;
+        if (f.osservatore) f.osservatore->riga(r.tipo);
+        if (const Esito e = gestione_di(r.tipo)(f, s); e != Esito::prosegui) return e;
     }
     return Esito::prosegui;
 }
 
 // --- reading loop ---
 
-// Reads a keyword field into `riga`; the error location moves to it.
-void leggi_parola(Form1& f, StatoTreno& s) {
-    f.riga = s.campi.leggi_testo();
-    segna(f, s.campi.ultimo_campo());
+LetturaRighe parole_del_treno(Form1& f, StatoTreno& s) {
+    return {f, s.campi, FileDescrizione::treno};
 }
 
 void cerca_generale(Form1& f, StatoTreno& s) {
     while (!s.campi.fine_file()) {
-        leggi_parola(f, s);
-        if (contiene(minuscolo(f.riga), "[generale]")) {
+        parole_del_treno(f, s).leggi_parola();
+        if (contiene_senza_maiuscole(f.riga, kIntestazioneGenerale)) {
             if (f.osservatore) f.osservatore->generale(s.campi.ultimo_campo());
             return;
         }
     }
 }
 
-// Takes the next keyword field into `riga`, in place of up to two fields holding "-" (lines of
-// dashes separate the sections). False at the end of the file: the last field is never
-// examined.
-bool prossima_parola(Form1& f, StatoTreno& s) {
-    if (s.campi.fine_file()) return false;
-    leggi_parola(f, s);
-    for (int saltati = 0; saltati < 2 && contiene(f.riga, "-"); ++saltati) {
-        if (s.campi.fine_file()) break;
-        if (f.osservatore) f.osservatore->separatore(s.campi.ultimo_campo(), f.riga);
-        leggi_parola(f, s);
-    }
-    if (s.campi.fine_file()) {
-        if (f.osservatore) f.osservatore->non_esaminato(s.campi.ultimo_campo(), f.riga);
-        return false;
-    }
-    if (f.osservatore) f.osservatore->parola(s.campi.ultimo_campo(), f.riga);
-    return true;
-}
-
-// Reading on after an error (a watcher that asks for it): a refused row or a read failure is
-// recorded as the compile records it and the rest of the row's line is skipped; the end step
-// runs at the end of the file.
-bool esegui_o_riprendi(Form1& f, StatoTreno& s) {
-    try {
-        if (esegui_parole(f, s) != Esito::prosegui) s.campi.salta_resto_della_riga();
-    } catch (const ErroreLettura& e) {
-        registra_fallimento(f, FileDescrizione::treno, e);
-        if (s.campi.fine_file()) return false;
-        s.campi.salta_resto_della_riga();
-    }
-    return true;
-}
-
+// The rows up to the end of the file. A watcher that reads on has each refused row skipped
+// and the end step run at the end of the file.
 Esito leggi_righe(Form1& f, StatoTreno& s) {
-    const bool oltre = f.osservatore && f.osservatore->legge_oltre();
-    while (prossima_parola(f, s)) {
+    LetturaRighe righe = parole_del_treno(f, s);
+    const SezioneFormato& sezione = sezione_formato(Sezione::treno);
+    const bool oltre = righe.legge_oltre();
+    while (righe.prossima_parola(sezione)) {
         if (oltre) {
-            if (!esegui_o_riprendi(f, s)) break;
+            if (!righe.applica_o_riprendi([&] { return esegui_parole(f, s) == Esito::prosegui; }))
+                break;
         } else if (const Esito e = esegui_parole(f, s); e != Esito::prosegui) {
             return e;
         }

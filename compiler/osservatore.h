@@ -4,34 +4,9 @@
 #include <string_view>
 
 #include "compiler/lettore_campi.h"
+#include "formato/righe.h"
 
 namespace brunavia {
-
-// The rows the two readers recognise, one per keyword test.
-enum class TipoRiga : std::uint8_t {
-    // line description, general section
-    lunghezza,
-    progressiva,
-    sfondo,
-    ripetizione,
-    // line description, feature rows
-    pendenza,
-    curva,
-    montagna,
-    indicatori_v_max,
-    cartello_indicatore,
-    // train description
-    massa_frenata,
-    vetture,
-    velocita,
-    aderenza,
-    orologio,
-    sabbia,
-    segnale,
-    rallentamento,
-    abbattimento,
-    stazione,
-};
 
 // A value of a row as written and as the model keeps it.
 enum class TipoValore : std::uint8_t {

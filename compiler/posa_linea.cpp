@@ -8,6 +8,7 @@
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
 #include "formato/posa.h"
+#include "formato/righe.h"
 
 namespace brunavia {
 namespace {
@@ -23,7 +24,7 @@ std::uint8_t attributo_pendenza(std::int32_t pendenza) {
 std::optional<double> curvatura(std::string_view chiave) {
     for (std::size_t i = 0; i < kCifreClasse.size(); ++i) {
         if (contiene_senza_maiuscole(chiave, kCifreClasse[i])) {
-            return contiene_senza_maiuscole(chiave, "s") ? -kCurvature[i] : kCurvature[i];
+            return contiene_senza_maiuscole(chiave, kLatoSinistro) ? -kCurvature[i] : kCurvature[i];
         }
     }
     return std::nullopt;
@@ -179,7 +180,7 @@ void completa_tracciato(Form1& f, StatoLinea& s) {
 EsitoPosa memo_montagna(Form1& f, StatoLinea& s, std::int32_t inizio, std::int32_t fine,
                         std::int32_t& tipo) {
     const std::int64_t primo = cella_di(inizio);
-    const std::int64_t ultimo = arrotonda_pari(static_cast<double>(fine) / 50.0 - 1.0);
+    const std::int64_t ultimo = arrotonda_pari(static_cast<double>(fine) / kMetriCellaReali - 1.0);
     if (primo <= ultimo && (!dentro_le_celle(f, primo) || !dentro_le_celle(f, ultimo))) {
         return EsitoPosa::fuori_limiti;
     }

@@ -1,6 +1,7 @@
 #include "compiler/posa_treno.h"
 
 #include "compiler/osservatore.h"
+#include "formato/posa.h"
 
 namespace brunavia {
 namespace {
@@ -180,7 +181,7 @@ Errore memo_abbattimento(Form1& f, std::int32_t posizione, std::int32_t valore) 
 
 Errore segna_stazione(Form1& f, std::int32_t numero, const voce& stazione) {
     if (stazione.segno >= kPrimoCodiceSenzaSegni) return kPosato;
-    const double fine = stazione.valore2 / 50.0;
+    const double fine = stazione.valore2 / kMetriCellaReali;
     if (fine - 1.0 <= 1.0) return Errore::fine_zona_troppo_vicina;
     const std::int64_t ultima = arrotonda_pari(fine - 1.0);
     if (!dentro_le_celle(f, ultima)) return Errore::fuori_celle;

@@ -11,11 +11,18 @@ namespace brunavia {
 
 // One cell covers 50 metres: cell k holds metres 50k to 50k + 49.
 inline constexpr std::int32_t kMetriCella = 50;
+// The same, for the conversions of a position to a cell, which divide in floating point.
+inline constexpr double kMetriCellaReali = kMetriCella;
 // The longest line, in metres.
 inline constexpr std::int32_t kLunghezzaMassima = 1'000'000;
 // The model runs this far beyond the line's end: the cells and the plan of a line of length L
 // reach L + kMargineMetri metres.
 inline constexpr std::int32_t kMargineMetri = 7000;
+// A row's position must leave it inside the cells: (position + margin) / 50 may not exceed the
+// last cell. The margin is kMarginePosizione metres for every row with a position, and
+// kMargineStazione for a station.
+inline constexpr double kMarginePosizione = 100.0;
+inline constexpr double kMargineStazione = 800.0;
 // The last plan point of the longest line.
 inline constexpr std::int32_t kUltimoPuntoMassimo = kLunghezzaMassima + kMargineMetri;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formato/righe.h"
 #include "writers/formato_linea.h"
 #include "writers/scrittore_testo.h"
 #include "writers/scrittori.h"
@@ -21,7 +22,7 @@ void aggiungi_sezione(std::vector<std::string>& righe, const char* intestazione,
 
 std::vector<std::string> righe_linea() {
     std::vector<std::string> righe;
-    righe.emplace_back("[generale]");
+    righe.emplace_back(kIntestazioneGenerale);
     for (const auto r : linea::righe_generali()) righe.emplace_back(r);
     aggiungi_sezione(righe, "[curve]", linea::curve(), linea::riga_curva);
     righe.emplace_back("[pendenze]");
@@ -33,7 +34,7 @@ std::vector<std::string> righe_linea() {
     aggiungi_sezione(righe, "[montagne]", linea::montagne(), linea::riga_montagna);
     aggiungi_sezione(righe, "[cartelli]", linea::indicatori_vmax(), linea::riga_indicatore_vmax);
     aggiungi_sezione(righe, "[indicazioni]", linea::cartelli_indicatori(), linea::riga_cartello);
-    righe.emplace_back("[fine]");
+    righe.emplace_back(kIntestazioneFine);
     righe.emplace_back(kMarcatoreFine);
     return righe;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formato/righe.h"
 #include "writers/formato_treno.h"
 #include "writers/scrittore_testo.h"
 #include "writers/scrittori.h"
@@ -20,7 +21,7 @@ void aggiungi_righe(std::vector<std::string>& righe, std::span<const Riga> tabel
 
 std::vector<std::string> righe_treno() {
     std::vector<std::string> righe;
-    righe.emplace_back("[generale]");
+    righe.emplace_back(kIntestazioneGenerale);
     for (const auto r : treno::righe_generali()) righe.emplace_back(r);
     righe.emplace_back("[aderenze]");
     bool prima = true;
@@ -36,7 +37,7 @@ std::vector<std::string> righe_treno() {
     righe.emplace_back("[segnali]");
     aggiungi_righe(righe, treno::segnali(), treno::riga_segnale);
     righe.emplace_back("[codici]");
-    righe.emplace_back("[fine]");
+    righe.emplace_back(kIntestazioneFine);
     righe.emplace_back(kMarcatoreFine);
     return righe;
 }

@@ -2,30 +2,33 @@
 
 #include <algorithm>
 
+#include "formato/righe.h"
+
 namespace brunavia::linea {
 
 std::string riga_curva(const Curva& c) {
-    return "curva" + std::string(1, c.lato) + std::to_string(c.classe) + ",  " +
-           std::to_string(c.inizio) + ",  " + std::to_string(c.lunghezza);
+    return parola_curva(c.lato, c.classe) + ",  " + std::to_string(c.inizio) + ",  " +
+           std::to_string(c.lunghezza);
 }
 
 std::string riga_pendenza(const Pendenza& p, bool prima) {
     const char* dopo_chiave = prima ? ",   " : ",  ";
     const char* dopo_posizione = prima ? ",    " : ",   ";
-    return "pendenza" + std::string(dopo_chiave) + std::to_string(p.posizione) + dopo_posizione +
-           std::to_string(p.valore);
+    return std::string(parola_di(TipoRiga::pendenza)) + dopo_chiave + std::to_string(p.posizione) +
+           dopo_posizione + std::to_string(p.valore);
 }
 
 std::string riga_montagna(const Montagna& m) {
-    return "montagna,   " + std::to_string(m.inizio) + ",  " + std::to_string(m.fine) + ",  " +
-           std::to_string(m.tipo);
+    return std::string(parola_di(TipoRiga::montagna)) + ",   " + std::to_string(m.inizio) + ",  " +
+           std::to_string(m.fine) + ",  " + std::to_string(m.tipo);
 }
 
 std::string riga_indicatore_vmax(const IndicatoreVmax& b) {
     // The right-hand board is absent: its three speeds stay empty and its stripes are 0.
-    return "indicatori_vmax,  " + std::to_string(b.posizione) + ",  " +
-           std::to_string(b.velocita_a) + ",  " + std::to_string(b.velocita_b) + ",  " +
-           std::to_string(b.velocita_c) + ",  " + std::to_string(b.strisce) + ",  ,  ,  ,  0";
+    return std::string(parola_di(TipoRiga::indicatori_v_max)) + ",  " +
+           std::to_string(b.posizione) + ",  " + std::to_string(b.velocita_a) + ",  " +
+           std::to_string(b.velocita_b) + ",  " + std::to_string(b.velocita_c) + ",  " +
+           std::to_string(b.strisce) + ",  ,  ,  ,  0";
 }
 
 std::string testo_cartello(const std::array<std::string_view, 3>& gruppi) {
@@ -43,8 +46,8 @@ std::string testo_cartello(const std::array<std::string_view, 3>& gruppi) {
 }
 
 std::string riga_cartello(const CartelloIndicatore& c) {
-    return "cartello_indicatore,  " + std::to_string(c.posizione) + ",   " +
-           testo_cartello(c.gruppi);
+    return std::string(parola_di(TipoRiga::cartello_indicatore)) + ",  " +
+           std::to_string(c.posizione) + ",   " + testo_cartello(c.gruppi);
 }
 
 }  // namespace brunavia::linea

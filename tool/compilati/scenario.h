@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formato/posa.h"
 #include "tool/compilati/decodifica.h"
 
 namespace brunavia::strumento {
@@ -88,7 +89,7 @@ std::vector<std::string> file_discordanti(const Tabella& t, std::size_t celle,
 
 // The first metre of cell k.
 inline std::int64_t metri_cella(std::size_t k) {
-    return static_cast<std::int64_t>(k) * 50;
+    return static_cast<std::int64_t>(k) * kMetriCella;
 }
 
 }  // namespace brunavia::strumento

@@ -8,6 +8,7 @@
 
 #include "compiler/lettore_linea.h"
 #include "formato/posa.h"
+#include "formato/righe.h"
 #include "tool/compilati/scenario.h"
 #include "writers/formato_linea.h"
 
@@ -85,7 +86,8 @@ std::optional<std::array<ProgressivaLetta, 3>> progressive_lette(const Tabella& 
 void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, LineaRicostruita& l,
                            Motivi& motivi) {
     l.lunghezza = t[riga_tabella::percorso].valore2;
-    const double ultima = std::nearbyint((static_cast<double>(l.lunghezza) + kMargineMetri) / 50.0);
+    const double ultima =
+        std::nearbyint((static_cast<double>(l.lunghezza) + kMargineMetri) / kMetriCellaReali);
     if (l.lunghezza < 0 || static_cast<double>(celle.size()) != ultima + 1) {
         motivi.push_back("riga 84: la lunghezza di " + std::to_string(l.lunghezza) +
                          " m non dà le " + std::to_string(celle.size()) + " celle del file");
@@ -104,7 +106,7 @@ void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, Li
     l.codici_ripetizione = treno.valore3 == 9 ? 9 : 4;
     const bool coerente = (treno.valore2 == 0 && treno.valore3 == 0) ||
                           (treno.valore2 != 0 && (treno.valore3 == 4 || treno.valore3 == 9));
-    if (!coerente || treno.valore1 % 50 != 0 || treno.valore2 % 50 != 0) {
+    if (!coerente || treno.valore1 % kMetriCella != 0 || treno.valore2 % kMetriCella != 0) {
         motivi.push_back("riga 86: ripetizione segnali " + std::to_string(treno.valore1) + ", " +
                          std::to_string(treno.valore2) + " con codice " +
                          std::to_string(treno.valore3) + " non è scrivibile");
@@ -426,6 +428,15 @@ void ricostruisci_cartelli(const std::vector<cella>& celle, const Tabella& t, Li
 
 // ---- text ----
 
+// The point a reference or scenery row names, for the i-th written ("uno" first).
+std::uint8_t punto(std::size_t i) {
+    return static_cast<std::uint8_t>(i + 1);
+}
+
+std::string intestazione_di(TipoRiga tipo) {
+    return std::string(riga_formato(tipo).intestazione);
+}
+
 std::string a_quattro(std::int32_t v) {
     return ",    " + std::to_string(v);
 }
@@ -436,7 +447,8 @@ std::string riga_indicatore(const IndicatoreRicostruito& i) {
         return linea::riga_indicatore_vmax(
             {i.posizione, i.sinistra[0], i.sinistra[1], i.sinistra[2], i.strisce_sinistra});
     }
-    std::string r = "indicatori_vmax,  " + std::to_string(i.posizione);
+    std::string r =
+        std::string(parola_di(TipoRiga::indicatori_v_max)) + ",  " + std::to_string(i.posizione);
     for (const std::int32_t v : i.sinistra) r += ",  " + std::to_string(v);
     r += ",  " + std::to_string(i.strisce_sinistra);
     for (const std::int32_t v : i.destra) r += ",  " + std::to_string(v);
@@ -493,36 +505,36 @@ LineaRicostruita ricostruisci_linea(const std::vector<cella>& celle, const Tabel
 }
 
 std::string testo_linea(const LineaRicostruita& l) {
-    static constexpr const char* kNomiPunti[3] = {"uno", "due", "tre"};
     std::string t;
-    aggiungi(t, "[generale]");
-    aggiungi(t, "lunghezza percorso" + a_quattro(l.lunghezza));
+    aggiungi(t, std::string(kIntestazioneGenerale));
+    aggiungi(t, std::string(parola_di(TipoRiga::lunghezza)) + a_quattro(l.lunghezza));
     for (std::size_t i = 0; i < 3; ++i) {
         const ProgressivaLetta& p = l.progressive[i];
-        aggiungi(t, std::string("progressiva chilometrica ") + kNomiPunti[i] +
+        aggiungi(t, std::string(riga_formato(TipoRiga::progressiva, punto(i)).parola) +
                         a_quattro(p.posizione) + a_quattro(p.chilometrica) + a_quattro(p.verso));
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        aggiungi(t, std::string("sfondo ") + kNomiPunti[i] + a_quattro(l.sfondi[i]));
+        aggiungi(t, std::string(riga_formato(TipoRiga::sfondo, punto(i)).parola) +
+                        a_quattro(l.sfondi[i]));
     }
-    aggiungi(t, "ripetizione segnali " + std::to_string(l.codici_ripetizione) + " codici" +
-                    a_quattro(l.ripetizione_prima) + "    ," +
-                    std::to_string(l.ripetizione_seconda));
-    aggiungi(t, "[curve]");
+    aggiungi(t, parola_ripetizione(l.codici_ripetizione) + a_quattro(l.ripetizione_prima) +
+                    "    ," + std::to_string(l.ripetizione_seconda));
+    aggiungi(t, intestazione_di(TipoRiga::curva));
     for (const auto& c : l.curve) aggiungi(t, linea::riga_curva(c));
-    aggiungi(t, "[pendenze]");
+    aggiungi(t, intestazione_di(TipoRiga::pendenza));
     for (std::size_t i = 0; i < l.pendenze.size(); ++i) {
         aggiungi(t, linea::riga_pendenza(l.pendenze[i], i == 0));
     }
-    aggiungi(t, "[montagne]");
+    aggiungi(t, intestazione_di(TipoRiga::montagna));
     for (const auto& m : l.montagne) aggiungi(t, linea::riga_montagna(m));
-    aggiungi(t, "[cartelli]");
+    aggiungi(t, intestazione_di(TipoRiga::indicatori_v_max));
     for (const auto& i : l.indicatori) aggiungi(t, riga_indicatore(i));
-    aggiungi(t, "[indicazioni]");
+    aggiungi(t, intestazione_di(TipoRiga::cartello_indicatore));
     for (const auto& c : l.cartelli) {
-        aggiungi(t, "cartello_indicatore,  " + std::to_string(c.posizione) + ",   " + c.testo);
+        aggiungi(t, std::string(parola_di(TipoRiga::cartello_indicatore)) + ",  " +
+                        std::to_string(c.posizione) + ",   " + c.testo);
     }
-    aggiungi(t, "[fine]");
+    aggiungi(t, std::string(kIntestazioneFine));
     return t;
 }
 

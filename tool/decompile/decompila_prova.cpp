@@ -10,6 +10,7 @@
 #include "compiler/errori.h"
 #include "compiler/file_compilati.h"
 #include "compiler/memorizza.h"
+#include "formato/posa.h"
 #include "io/cp1252.h"
 
 namespace brunavia::strumento {
@@ -78,7 +79,8 @@ void differenze_celle(const std::vector<cella>& attese, const std::vector<cella>
         const std::string d =
             confronta(membri_di(attese[k], elenca), membri_di(ottenute[k], elenca));
         if (!d.empty())
-            e.aggiungi("cella " + std::to_string(k) + " (" + std::to_string(k * 50) + " m): " + d);
+            e.aggiungi("cella " + std::to_string(k) + " (" +
+                       std::to_string(k * static_cast<std::size_t>(kMetriCella)) + " m): " + d);
     }
     e.chiudi("celle diverse");
 }

@@ -8,6 +8,7 @@
 #include "compiler/numeri.h"
 #include "compiler/posa_treno.h"
 #include "formato/posa.h"
+#include "formato/righe.h"
 #include "tool/compilati/scenario.h"
 #include "writers/formato_campi.h"
 #include "writers/formato_treno.h"
@@ -138,7 +139,7 @@ std::set<std::size_t> celle_segnate_dalle_stazioni(const Tabella& tabella, std::
     std::set<std::size_t> segnate;
     for (const Stazione& s : stazioni(tabella)) {
         if (s.tipo >= kPrimoCodiceSenzaSegni || s.tipo == 5 || s.tipo == 6) continue;
-        const double fine = s.fine / 50.0;
+        const double fine = s.fine / kMetriCellaReali;
         for (int n = 1; n <= 4; ++n) {
             if (fine - n - 1.0 <= 1.0) continue;
             const auto k = static_cast<std::int64_t>(std::nearbyint(fine - n - 1.0));
@@ -314,13 +315,22 @@ void ricostruisci_abbattimenti(const std::vector<cella>& celle, TrenoRicostruito
 
 // ---- text ----
 
+std::string intestazione_di(TipoRiga tipo) {
+    return std::string(riga_formato(tipo).intestazione);
+}
+
+// A general row as the shipped file writes it: the keyword, a comma, four blanks, the value.
+std::string valore_generale(TipoRiga tipo, std::int64_t valore) {
+    return std::string(parola_di(tipo)) + ",    " + std::to_string(valore);
+}
+
 void aggiungi(std::string& testo, const std::string& riga) {
     testo += riga;
     testo += "\r\n";
 }
 
 void aggiungi_stazioni(std::string& r, const TrenoRicostruito& t) {
-    aggiungi(r, "[stazioni]");
+    aggiungi(r, intestazione_di(TipoRiga::stazione));
     for (const auto& s : t.stazioni) {
         treno::Stazione campi = s.campi;
         campi.nome = s.nome;
@@ -329,13 +339,14 @@ void aggiungi_stazioni(std::string& r, const TrenoRicostruito& t) {
 }
 
 std::string riga_rallentamento(const RallentamentoRicostruito& r) {
-    return "rallentamento," + a_destra(r.x, 8) + "," + a_destra(r.campi.v, 5) + "," +
-           a_destra(r.campi.l, 6) + "," + a_destra(r.campi.f_tt, 3) + "," +
-           a_destra(r.campi.f_ta, 2) + "," + a_destra(r.campi.d_v, 2);
+    return std::string(parola_di(TipoRiga::rallentamento)) + "," + a_destra(r.x, 8) + "," +
+           a_destra(r.campi.v, 5) + "," + a_destra(r.campi.l, 6) + "," + a_destra(r.campi.f_tt, 3) +
+           "," + a_destra(r.campi.f_ta, 2) + "," + a_destra(r.campi.d_v, 2);
 }
 
 std::string riga_abbattimento(const AbbattimentoRicostruito& a) {
-    return "abbattimento," + a_destra(a.posizione, 8) + "," + a_destra(a.valore, 6);
+    return std::string(parola_di(TipoRiga::abbattimento)) + "," + a_destra(a.posizione, 8) + "," +
+           a_destra(a.valore, 6);
 }
 
 }  // namespace
@@ -372,28 +383,28 @@ TrenoRicostruito ricostruisci_treno(const std::vector<cella>& celle, const Tabel
 
 std::string testo_treno(const TrenoRicostruito& t) {
     std::string r;
-    aggiungi(r, "[generale]");
-    aggiungi(r, "numero vetture,    " + std::to_string(t.vetture));
-    aggiungi(r, "percentuale massa frenata,    " + std::to_string(t.massa_frenata));
-    aggiungi(r, "sabbia,    " + std::to_string(t.sabbia));
-    aggiungi(r, "orologio,    " + std::to_string(t.ore) + std::string(15, ' ') +
+    aggiungi(r, std::string(kIntestazioneGenerale));
+    aggiungi(r, valore_generale(TipoRiga::vetture, t.vetture));
+    aggiungi(r, valore_generale(TipoRiga::massa_frenata, t.massa_frenata));
+    aggiungi(r, valore_generale(TipoRiga::sabbia, t.sabbia));
+    aggiungi(r, valore_generale(TipoRiga::orologio, t.ore) + std::string(15, ' ') +
                     std::to_string(t.minuti) + std::string(12, ' ') + std::to_string(t.secondi) +
                     " ");
-    aggiungi(r, "[aderenze]");
+    aggiungi(r, intestazione_di(TipoRiga::aderenza));
     for (std::size_t i = 0; i < t.aderenze.size(); ++i) {
         aggiungi(r, treno::riga_aderenza(t.aderenze[i], i == 0));
     }
-    aggiungi(r, "[vel_limite]");
+    aggiungi(r, intestazione_di(TipoRiga::velocita));
     for (const auto& v : t.velocita) aggiungi(r, treno::riga_velocita(v));
     if (!t.stazioni_dopo_segnali) aggiungi_stazioni(r, t);
-    aggiungi(r, "[rallentamenti]");
+    aggiungi(r, intestazione_di(TipoRiga::rallentamento));
     for (const auto& x : t.rallentamenti) aggiungi(r, riga_rallentamento(x));
     for (const auto& a : t.abbattimenti) aggiungi(r, riga_abbattimento(a));
-    aggiungi(r, "[segnali]");
+    aggiungi(r, intestazione_di(TipoRiga::segnale));
     for (const auto& s : t.segnali) aggiungi(r, treno::riga_segnale(s));
     if (t.stazioni_dopo_segnali) aggiungi_stazioni(r, t);
     aggiungi(r, "[codici]");
-    aggiungi(r, "[fine]");
+    aggiungi(r, std::string(kIntestazioneFine));
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include "compiler/errori.h"
 #include "formato/posa.h"
+#include "formato/righe.h"
 #include "io/cp1252.h"
 #include "io/file_atomico.h"
 #include "tool/compilati/decodifica.h"
@@ -150,7 +151,7 @@ void riga_del_timbro(const RegistroRighe& r, Diagnosi& d) {
 // points there.
 void generale_all_ultima_riga(const RegistroRighe& r, Diagnosi& d) {
     const auto& ultimo = r.file(false).non_esaminato;
-    if (!ultimo || !contiene_senza_maiuscole(ultimo->testo, "[generale]")) return;
+    if (!ultimo || !contiene_senza_maiuscole(ultimo->testo, kIntestazioneGenerale)) return;
     d.luogo = {FileDescrizione::linea, ultimo->dove};
     d.messaggio +=
         ": l'unico [generale] è sull'ultima riga, che non è mai esaminata (la "

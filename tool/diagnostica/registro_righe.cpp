@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "formato/righe.h"
+
 namespace brunavia::strumento {
 
 std::optional<std::int64_t> ParolaLetta::primo_numero() const {
@@ -243,26 +245,7 @@ std::uint8_t RegistroRighe::tipo_della_cella(std::int64_t k) const {
 }
 
 std::string_view nome_riga(TipoRiga tipo) {
-    constexpr std::array<std::string_view, 19> kNomi = {"lunghezza percorso",
-                                                        "progressiva chilometrica",
-                                                        "sfondo",
-                                                        "ripetizione segnali",
-                                                        "pendenza",
-                                                        "curva",
-                                                        "montagna",
-                                                        "indicatori_vmax",
-                                                        "cartello_indicatore",
-                                                        "massa frenata",
-                                                        "vetture",
-                                                        "velocita",
-                                                        "aderenza",
-                                                        "orologio",
-                                                        "sabbia",
-                                                        "segnale",
-                                                        "rallentamento",
-                                                        "abbattimento",
-                                                        "stazione"};
-    return kNomi[static_cast<std::size_t>(tipo)];
+    return riga_formato(tipo).nome;
 }
 
 std::string_view nome_occupante(std::uint8_t tipo_cella) {

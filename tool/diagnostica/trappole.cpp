@@ -8,6 +8,8 @@
 #include <set>
 
 #include "formato/maiuscole.h"
+#include "formato/posa.h"
+#include "formato/righe.h"
 #include "io/cp1252.h"
 
 namespace brunavia::strumento {
@@ -39,45 +41,50 @@ constexpr std::string_view spazio = "spazio-nel-numero";
 constexpr std::string_view tabulatore = "tabulatore-nella-parola";
 }  // namespace codice
 
-// The keywords an author writes, for the nearest-keyword suggestion.
-constexpr std::array<std::string_view, 9> kParoleGenerali = {"lunghezza percorso",
-                                                             "progressiva chilometrica uno",
-                                                             "progressiva chilometrica due",
-                                                             "progressiva chilometrica tre",
-                                                             "sfondo uno",
-                                                             "sfondo due",
-                                                             "sfondo tre",
-                                                             "ripetizione segnali 4 codici",
-                                                             "ripetizione segnali 9 codici"};
-constexpr std::array<std::string_view, 7> kParoleLinea = {
-    "pendenza", "curvad4", "curvas4", "montagna", "indicatori_vmax", "cartello_indicatore",
-    "curva"};
-constexpr std::array<std::string_view, 10> kParoleTreno = {
-    "numero vetture", "percentuale massa frenata",
-    "sabbia",         "orologio",
-    "aderenza",       "velocita",
-    "stazione",       "segnale",
-    "rallentamento",  "abbattimento"};
+// The keywords an author writes in a section, for the nearest-keyword suggestion: each row's
+// keyword and its other writings, the rows of a kind in the order of the point they name.
+std::vector<std::string_view> parole_della_sezione(Sezione sezione) {
+    const std::span<const RigaFormato> tabella = righe_di(sezione);
+    const auto primo_del_tipo = [&](TipoRiga tipo) {
+        return std::find_if(tabella.begin(), tabella.end(),
+                            [&](const RigaFormato& r) { return r.tipo == tipo; }) -
+               tabella.begin();
+    };
+    std::vector<const RigaFormato*> righe;
+    for (const RigaFormato& r : tabella) righe.push_back(&r);
+    std::stable_sort(righe.begin(), righe.end(), [&](const RigaFormato* a, const RigaFormato* b) {
+        const auto pa = primo_del_tipo(a->tipo);
+        const auto pb = primo_del_tipo(b->tipo);
+        return pa != pb ? pa < pb : a->numero < b->numero;
+    });
+    std::vector<std::string_view> parole;
+    for (const RigaFormato* r : righe) {
+        parole.push_back(r->parola);
+        for (const std::string_view altra : r->altre_parole) {
+            if (!altra.empty()) parole.push_back(altra);
+        }
+    }
+    return parole;
+}
 
-// The words by which each reader recognises its rows (any letter case).
-constexpr std::array<std::string_view, 4> kRadiciGenerali = {"lunghezza", "progressiva", "sfondo",
-                                                             "ripetizione"};
-constexpr std::array<std::string_view, 5> kRadiciLinea = {"pendenza", "curva", "montagna",
-                                                          "indicat", "cartello"};
-constexpr std::array<std::string_view, 10> kRadiciTreno = {
-    "frenata", "vetture", "velocit",       "aderenza",     "orologio",
-    "sabbia",  "segnale", "rallentamento", "abbattimento", "stazione"};
+// The roots that name a row of a section on their own (any letter case).
+std::vector<std::string_view> radici_della_sezione(Sezione sezione) {
+    std::vector<std::string_view> radici;
+    for (const RigaFormato& r : righe_di(sezione)) {
+        for (std::size_t i = 0; i < r.radici_proprie; ++i) {
+            if (std::find(radici.begin(), radici.end(), r.radici[i]) == radici.end())
+                radici.push_back(r.radici[i]);
+        }
+    }
+    return radici;
+}
 
-// The words whose letter case matters in the line's general section.
-struct ParoleMaiuscole {
-    std::string_view prima;
-    std::array<std::string_view, 3> seconde;
-};
-constexpr std::array<ParoleMaiuscole, 3> kSensibili = {{
-    {"progressiva", {"uno", "due", "tre"}},
-    {"sfondo", {"uno", "due", "tre"}},
-    {"ripetizione", {"segnali", "segnali", "segnali"}},
-}};
+const std::vector<std::string_view>& radici_di(Sezione sezione) {
+    static const std::array<std::vector<std::string_view>, 3> kRadici = {
+        radici_della_sezione(Sezione::generale), radici_della_sezione(Sezione::caratteristiche),
+        radici_della_sezione(Sezione::treno)};
+    return kRadici[static_cast<std::size_t>(sezione)];
+}
 
 std::string senza_spazi_ai_lati(std::string_view testo) {
     const auto inizio = testo.find_first_not_of(" \t");
@@ -115,27 +122,22 @@ Diagnosi avviso(bool treno, PosizioneCampo dove, std::string_view cod, std::stri
 
 // ---- keywords ----
 
+// A general-section keyword whose roots are there in another letter case.
 bool maiuscole_sbagliate(std::string_view testo) {
-    const std::string basso = minuscolo(testo);
-    for (const auto& [prima, seconde] : kSensibili) {
-        if (!contiene(basso, prima)) continue;
-        for (const auto seconda : seconde) {
-            if (contiene(basso, seconda)) return true;
-        }
-    }
-    return false;
+    return std::any_of(kRigheGenerale.begin(), kRigheGenerale.end(), [&](const RigaFormato& r) {
+        if (r.maiuscole != Maiuscole::contano) return false;
+        RigaFormato senza = r;
+        senza.maiuscole = Maiuscole::ignorate;
+        return riconosce(senza, testo);
+    });
 }
 
 // The nearest keyword within a small edit distance, word by word or whole.
 std::optional<std::string_view> parola_vicina(std::string_view testo, bool treno, bool generale) {
-    std::vector<std::string_view> candidate;
-    if (treno) {
-        candidate.assign(kParoleTreno.begin(), kParoleTreno.end());
-    } else if (generale) {
-        candidate.assign(kParoleGenerali.begin(), kParoleGenerali.end());
-    } else {
-        candidate.assign(kParoleLinea.begin(), kParoleLinea.end());
-    }
+    const std::vector<std::string_view> candidate =
+        parole_della_sezione(treno      ? Sezione::treno
+                             : generale ? Sezione::generale
+                                        : Sezione::caratteristiche);
     const std::string basso = minuscolo(senza_spazi_ai_lati(testo));
     std::vector<std::string> parole{basso};
     for (std::size_t i = 0; i < basso.size();) {
@@ -183,8 +185,8 @@ std::optional<std::string_view> parola_vicina_ricordata(const std::string& testo
     return ultimo->vicina;
 }
 
-template <std::size_t N>
-bool ha_radice(std::string_view basso, const std::array<std::string_view, N>& radici) {
+bool ha_radice(std::string_view basso, Sezione sezione) {
+    const std::vector<std::string_view>& radici = radici_di(sezione);
     return std::any_of(radici.begin(), radici.end(),
                        [&](std::string_view r) { return contiene(basso, r); });
 }
@@ -192,8 +194,8 @@ bool ha_radice(std::string_view basso, const std::array<std::string_view, N>& ra
 // A keyword that runs a row of the other description (`treno`: the one read is the train's).
 bool dell_altra_descrizione(std::string_view testo, bool treno) {
     const std::string basso = minuscolo(testo);
-    return treno ? ha_radice(basso, kRadiciLinea) || ha_radice(basso, kRadiciGenerali)
-                 : ha_radice(basso, kRadiciTreno);
+    return treno ? ha_radice(basso, Sezione::caratteristiche) || ha_radice(basso, Sezione::generale)
+                 : ha_radice(basso, Sezione::treno);
 }
 
 // Where the keyword would run a row: in the other description, or in the other part of the
@@ -204,10 +206,10 @@ std::string altrove(std::string_view testo, bool treno, bool generale) {
         return treno ? ": è una riga della descrizione della linea"
                      : ": è una riga della descrizione del treno";
     }
-    if (!treno && !generale && ha_radice(basso, kRadiciGenerali)) {
+    if (!treno && !generale && ha_radice(basso, Sezione::generale)) {
         return ": vale solo nella sezione [generale], prima della prima intestazione";
     }
-    if (!treno && generale && ha_radice(basso, kRadiciLinea)) {
+    if (!treno && generale && ha_radice(basso, Sezione::caratteristiche)) {
         return ": vale solo dopo l'intestazione che chiude la sezione [generale]";
     }
     return "";
@@ -217,8 +219,8 @@ std::string altrove(std::string_view testo, bool treno, bool generale) {
 bool parola_con_trattino(std::string_view testo) {
     std::string basso = minuscolo(testo);
     std::erase(basso, '-');
-    return ha_radice(basso, kRadiciGenerali) || ha_radice(basso, kRadiciLinea) ||
-           ha_radice(basso, kRadiciTreno);
+    return ha_radice(basso, Sezione::generale) || ha_radice(basso, Sezione::caratteristiche) ||
+           ha_radice(basso, Sezione::treno);
 }
 
 // `scambiate`: the two files were given in each other's place, and one warning says so.
@@ -561,8 +563,8 @@ void ordine_della_riga(const ParolaLetta& p, std::map<TipoRiga, Ordine>& ordini,
         return;
     }
     if (t != TipoRiga::pendenza && t != TipoRiga::velocita && t != TipoRiga::aderenza) return;
-    const auto cella =
-        static_cast<std::int64_t>(std::nearbyint(static_cast<double>(*posizione) / 50.0));
+    const auto cella = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(*posizione) / kMetriCellaReali));
     if (o.ultima_cella && cella <= *o.ultima_cella) {
         r.push_back(avviso(p.treno, campo_posizione(p), codice::ordine,
                            "la riga '" + nome + "' a " + numero(*posizione) + " m (cella " +
@@ -620,8 +622,8 @@ void orario_della_riga(const ParolaLetta& p, std::optional<UltimoOrario>& ultimo
                            "orario " + ora(*secondi) +
                                " prima di quello della stazione alla riga " +
                                std::to_string(ultimo->riga) + " (" + ora(ultimo->secondi) +
-                               "): l'orario torna indietro; scrivere gli orari in ordine di "
-                               "percorso"));
+                               "): l'orario torna indietro; scrivere gli orari in "
+                               "ordine di percorso"));
     }
     ultimo = UltimoOrario{*secondi, p.dove.riga};
 }

@@ -45,8 +45,9 @@ std::vector<Diagnosi> errori_della_compilazione(const std::string& linea, const 
 }
 
 void dimensiona_al_massimo(Form1& f) {
-    f.celle.assign(static_cast<std::size_t>(arrotonda_pari(kUltimoPuntoMassimo / 50.0)) + 1,
-                   cella{});
+    f.celle.assign(
+        static_cast<std::size_t>(arrotonda_pari(kUltimoPuntoMassimo / kMetriCellaReali)) + 1,
+        cella{});
 }
 
 // The errors found by reading on that the compile did not record (one recorded twice in a row

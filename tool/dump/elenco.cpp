@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "formato/righe.h"
 #include "tool/compilati/scenario.h"
 #include "tool/comune/testo.h"
 #include "tool/diagnostica/diagnosi.h"
@@ -220,7 +221,7 @@ void riga_tabella_json(ScrittoreJson& j, std::size_t r, const voce& v, Ruolo ruo
         .membro("opzione4", unsigned{v.opzione4})
         .membro("codice", v.codice);
     if (ruolo == Ruolo::stazione) j.membro("orario", orario_stazione(v));
-    if (ruolo == Ruolo::treno) j.membro("orologio", orario(secondi_orologio(v)));
+    if (ruolo == Ruolo::treno) j.membro(parola_di(TipoRiga::orologio), orario(secondi_orologio(v)));
     j.fine_oggetto();
 }
 

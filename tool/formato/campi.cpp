@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "formato/maiuscole.h"
+#include "formato/righe.h"
 #include "writers/scrittori.h"
 
 namespace brunavia::strumento {
@@ -18,9 +19,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::lunghezza,
                  false,
                  true,
-                 "lunghezza percorso",
+                 parola_di(TipoRiga::lunghezza),
                  "`lunghezza` e `percorso` (maiuscole o minuscole)",
-                 "[generale]",
+                 riga_formato(TipoRiga::lunghezza).intestazione,
                  "lunghezza della linea",
                  {{"lung", "lunghezza della linea", "m, 0 … 1000000 (errore 1)",
                    "riga 84 della tabella, `valore2`; dà le dimensioni delle celle (0 … U, U = "
@@ -30,9 +31,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::progressiva,
          false,
          true,
-         "progressiva chilometrica uno",
+         riga_formato(TipoRiga::progressiva, 1).parola,
          "`progressiva` e `uno` / `due` / `tre` (in minuscolo)",
-         "[generale]",
+         riga_formato(TipoRiga::progressiva).intestazione,
          "punto chilometrico",
          {{"pos", "posizione", "m, multiplo di 50 (errore 2)",
            "`valore1` della riga 81, 82 o 83 della tabella: i punti sono ordinati, prima quello "
@@ -46,9 +47,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::sfondo,
                  false,
                  true,
-                 "sfondo uno",
+                 riga_formato(TipoRiga::sfondo, 1).parola,
                  "`sfondo` e `uno` / `due` / `tre` (in minuscolo)",
-                 "[generale]",
+                 riga_formato(TipoRiga::sfondo).intestazione,
                  "valore di sfondo",
                  {{"valore", "valore di sfondo", "numero a 32 bit",
                    "riga 85 della tabella: `uno` in `valore1`, `due` in `valore3`, `tre` in "
@@ -58,10 +59,10 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::ripetizione,
                  false,
                  true,
-                 "ripetizione segnali 4 codici",
+                 parola_di(TipoRiga::ripetizione),
                  "`ripetizione` e `segnali` (in minuscolo); la parola chiave dice il numero di "
                  "codici, `4` o `9` (errore 5)",
-                 "[generale]",
+                 riga_formato(TipoRiga::ripetizione).intestazione,
                  "ripetizione segnali in cabina",
                  {{"da", "prima posizione", "m, multiplo di 50 (errore 3)",
                    "riga 86 della tabella, `valore1`"},
@@ -72,9 +73,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::pendenza,
                  false,
                  false,
-                 "pendenza",
+                 parola_di(TipoRiga::pendenza),
                  "`pendenza`",
-                 "[pendenze]",
+                 riga_formato(TipoRiga::pendenza).intestazione,
                  "pendenza",
                  {{"pos", "posizione", "m, in ordine crescente",
                    "la pendenza vale dalla cella round(posizione / 50) fino alla cella della riga "
@@ -86,10 +87,10 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::curva,
                  false,
                  false,
-                 "curvad4",
+                 parola_di(TipoRiga::curva),
                  "`curva`; il lato, `s` (sinistra, altrimenti destra), "
                  "e la classe, la cifra più bassa da `1` a `6`, nella parola chiave (errore 103)",
-                 "[curve]",
+                 riga_formato(TipoRiga::curva).intestazione,
                  "curva del piano",
                  {{"inizio", "inizio", "m, in ordine crescente",
                    "il piano va dritto fino all'inizio; un inizio prima dell'ultimo punto del "
@@ -103,9 +104,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::montagna,
          false,
          false,
-         "montagna",
+         parola_di(TipoRiga::montagna),
          "`montagna`",
-         "[montagne]",
+         riga_formato(TipoRiga::montagna).intestazione,
          "tratto di montagna",
          {{"inizio", "inizio", "m", "prima cella round(inizio / 50)"},
           {"fine", "fine", "m, oltre le celle: errore 15", "ultima cella round(fine / 50 − 1)"},
@@ -118,9 +119,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::indicatori_v_max,
          false,
          false,
-         "indicatori_vmax",
+         parola_di(TipoRiga::indicatori_v_max),
          "`indicatori_v`",
-         "[cartelli]",
+         riga_formato(TipoRiga::indicatori_v_max).intestazione,
          "indicatore di velocità massima",
          {{"pos", "posizione", "m",
            "la cella round(posizione / 50 + 1) diventa di tipo 6; la cella deve essere libera "
@@ -141,9 +142,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::cartello_indicatore,
                  false,
                  false,
-                 "cartello_indicatore",
+                 parola_di(TipoRiga::cartello_indicatore),
                  "`indicat` e `cartello`",
-                 "[indicazioni]",
+                 riga_formato(TipoRiga::cartello_indicatore).intestazione,
                  "cartello indicatore",
                  {{"pos", "posizione", "m",
                    "la cella round(posizione / 50 + 1) diventa di tipo 14 con `dato0` = la riga "
@@ -157,27 +158,27 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::massa_frenata,
                  true,
                  false,
-                 "percentuale massa frenata",
+                 parola_di(TipoRiga::massa_frenata),
                  "`frenata` e `massa`",
-                 "[generale]",
+                 riga_formato(TipoRiga::massa_frenata).intestazione,
                  "percentuale di massa frenata",
                  {{"perc", "percentuale di massa frenata", "%, 32 bit",
                    "riga 84 della tabella, `valore1`"}}});
     f.push_back({TipoRiga::vetture,
                  true,
                  false,
-                 "numero vetture",
+                 parola_di(TipoRiga::vetture),
                  "`vetture`",
-                 "[generale]",
+                 riga_formato(TipoRiga::vetture).intestazione,
                  "numero di vetture",
                  {{"vetture", "numero di vetture", "conteggio, 32 bit",
                    "riga 84 della tabella, `valore3`"}}});
     f.push_back({TipoRiga::sabbia,
                  true,
                  false,
-                 "sabbia",
+                 parola_di(TipoRiga::sabbia),
                  "`sabbia`",
-                 "[generale]",
+                 riga_formato(TipoRiga::sabbia).intestazione,
                  "sabbia",
                  {{"sabbia", "sabbia", "16 bit",
                    "riga 86 della tabella, `numero1`, invariato; nient'altro nella compilazione "
@@ -186,9 +187,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::orologio,
                  true,
                  false,
-                 "orologio",
+                 parola_di(TipoRiga::orologio),
                  "`orologio`",
-                 "[generale]",
+                 riga_formato(TipoRiga::orologio).intestazione,
                  "orologio di partenza",
                  {{"ore", "ore", "16 bit", "riga 86 della tabella, `numero3`"},
                   {"min", "minuti", "16 bit (separati da virgole o spazi)",
@@ -197,9 +198,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::aderenza,
                  true,
                  false,
-                 "aderenza",
+                 parola_di(TipoRiga::aderenza),
                  "`aderenza`",
-                 "[aderenze]",
+                 riga_formato(TipoRiga::aderenza).intestazione,
                  "aderenza",
                  {{"pos", "posizione", "m, in ordine crescente",
                    "il valore vale dalla cella round(posizione / 50) fino alla cella della riga "
@@ -210,9 +211,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::velocita,
                  true,
                  false,
-                 "velocita",
+                 parola_di(TipoRiga::velocita),
                  "`velocit`",
-                 "[vel_limite]",
+                 riga_formato(TipoRiga::velocita).intestazione,
                  "velocità massima del treno",
                  {{"pos", "posizione", "m, in ordine crescente",
                    "la velocità vale dalla cella round(posizione / 50) fino alla cella della riga "
@@ -223,9 +224,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::stazione,
          true,
          false,
-         "stazione",
+         parola_di(TipoRiga::stazione),
          "`stazione`",
-         "[stazioni]",
+         riga_formato(TipoRiga::stazione).intestazione,
          "stazione",
          {{"pos", "posizione del centro della stazione", "m, multiplo di 50 (errore 8)",
            "`valore3` della riga della stazione nella tabella (1, 2, 3 … nell'ordine del file)"},
@@ -284,9 +285,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::segnale,
          true,
          false,
-         "segnale",
+         parola_di(TipoRiga::segnale),
          "`segnale`",
-         "[segnali]",
+         riga_formato(TipoRiga::segnale).intestazione,
          "segnale",
          {{"pos", "posizione", "m",
            "la cella i = round(posizione / 50 + 1) diventa di tipo 1 (errore 16 se occupata); le "
@@ -328,9 +329,9 @@ std::vector<FormaRiga> costruisci_forme() {
         {TipoRiga::rallentamento,
          true,
          false,
-         "rallentamento",
+         parola_di(TipoRiga::rallentamento),
          "`rallentamento`",
-         "[rallentamenti]",
+         riga_formato(TipoRiga::rallentamento).intestazione,
          "rallentamento",
          {{"x", "inizio", "m",
            "la cella d'inizio round(x / 50 + 1) diventa di tipo 3 (errore 18); oltre 1500 m un "
@@ -354,9 +355,9 @@ std::vector<FormaRiga> costruisci_forme() {
     f.push_back({TipoRiga::abbattimento,
                  true,
                  false,
-                 "abbattimento",
+                 parola_di(TipoRiga::abbattimento),
                  "`abbattimento`",
-                 "[rallentamenti]",
+                 riga_formato(TipoRiga::abbattimento).intestazione,
                  "marcatore `abbattimento`",
                  {{"pos", "posizione", "m",
                    "cella round(posizione / 50) (senza + 1); la cella deve essere libera (errore "
@@ -371,10 +372,6 @@ std::vector<FormaRiga> costruisci_forme() {
 const std::vector<FormaRiga>& forme() {
     static const std::vector<FormaRiga> f = [] { return costruisci_forme(); }();
     return f;
-}
-
-bool ha(std::string_view testo, std::string_view parola) {
-    return testo.find(parola) != std::string_view::npos;
 }
 
 bool e_spazio(char c) {
@@ -438,30 +435,13 @@ const FormaRiga& forma_di(TipoRiga tipo) {
 }
 
 std::optional<TipoRiga> tipo_della_parola(std::string_view parola, bool treno) {
-    const std::string m = minuscolo(parola);
-    if (treno) {
-        if (ha(m, "frenata") && ha(m, "massa")) return TipoRiga::massa_frenata;
-        if (ha(m, "vetture")) return TipoRiga::vetture;
-        if (ha(m, "velocit")) return TipoRiga::velocita;
-        if (ha(m, "aderenza")) return TipoRiga::aderenza;
-        if (ha(m, "orologio")) return TipoRiga::orologio;
-        if (ha(m, "sabbia")) return TipoRiga::sabbia;
-        if (ha(m, "segnale")) return TipoRiga::segnale;
-        if (ha(m, "rallentamento")) return TipoRiga::rallentamento;
-        if (ha(m, "abbattimento")) return TipoRiga::abbattimento;
-        if (ha(m, "stazione")) return TipoRiga::stazione;
-        return std::nullopt;
+    for (const SezioneFormato& sezione : kSezioni) {
+        if (sezione.treno != treno) continue;
+        for (const RigaFormato& r : sezione.righe) {
+            if (riconosce(r, parola)) return r.tipo;
+        }
     }
-    if (ha(m, "percorso") && ha(m, "lunghezza")) return TipoRiga::lunghezza;
-    const bool numerale = ha(parola, "uno") || ha(parola, "due") || ha(parola, "tre");
-    if (ha(parola, "progressiva") && numerale) return TipoRiga::progressiva;
-    if (ha(parola, "sfondo") && numerale) return TipoRiga::sfondo;
-    if (ha(parola, "segnali") && ha(parola, "ripetizione")) return TipoRiga::ripetizione;
-    if (ha(m, "pendenza")) return TipoRiga::pendenza;
-    if (ha(m, "curva")) return TipoRiga::curva;
-    if (ha(m, "montagna")) return TipoRiga::montagna;
-    if (ha(m, "indicatori_v")) return TipoRiga::indicatori_v_max;
-    if (ha(m, "indicat") && ha(m, "cartello")) return TipoRiga::cartello_indicatore;
+
     return std::nullopt;
 }
 
@@ -478,7 +458,8 @@ RigaScritta dividi_riga(std::string_view riga, bool treno) {
         const bool testo =
             forma && r.campi.size() + 1 == forma->campi.size() && forma->campi.back().testo;
         std::size_t a = riga.find(',', da);
-        if (testo && forma->tipo == TipoRiga::cartello_indicatore) a = std::string_view::npos;
+        if (testo && riga_formato(forma->tipo).campi.back().forma == FormaCampo::resto_della_riga)
+            a = std::string_view::npos;
         const std::size_t fine = std::min(a, riga.size());
         if (testo)
             r.campi.push_back(campo_in(riga, da, fine));

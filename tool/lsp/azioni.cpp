@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "compiler/numeri.h"
+#include "formato/righe.h"
 #include "tool/lsp/completamento.h"
 
 namespace brunavia::strumento::lsp {
@@ -66,7 +67,7 @@ std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const
         if (a_capo != std::string::npos)
             fine_riga = t.compare(a_capo, 2, "\r\n") == 0 ? "\r\n" : t.substr(a_capo, 1);
         return Correzione{"Aggiungi [generale] in cima", intervallo(d, 0, 0, 0, c),
-                          "[generale]" + fine_riga};
+                          std::string(kIntestazioneGenerale) + fine_riga};
     }
     return std::nullopt;
 }

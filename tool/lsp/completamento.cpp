@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "formato/maiuscole.h"
+#include "formato/righe.h"
 #include "io/cp1252.h"
 #include "tool/diagnostica/trappole.h"
 #include "tool/lsp/hover.h"
@@ -36,7 +37,7 @@ bool valida_nella_sezione(const ParolaChiave& p, const Analisi& a, std::size_t r
     if (a.treno) return true;
     const Sezione* s = a.sezione_di(r);
     const bool generale =
-        s == nullptr || minuscolo(s->nome).find("[generale]") != std::string::npos;
+        s == nullptr || minuscolo(s->nome).find(kIntestazioneGenerale) != std::string::npos;
     return forma_di(p.tipo).generale == generale;
 }
 
@@ -62,17 +63,18 @@ VoceCompletamento voce(const ParolaChiave& p, const Intervallo& dove, std::strin
 std::vector<VoceCompletamento> sezioni(const Analisi& a, const Intervallo& dove) {
     std::vector<VoceCompletamento> r;
     // [generale] first, then the headers in the order the shipped files write them.
-    std::vector<std::string> nomi{"[generale]"};
+    std::vector<std::string> nomi{std::string(kIntestazioneGenerale)};
     for (const std::string& scritta : a.treno ? righe_treno() : righe_linea())
         if (scritta.starts_with('[') &&
-            std::find(nomi.begin(), nomi.end(), scritta) == nomi.end() && scritta != "[fine]")
+            std::find(nomi.begin(), nomi.end(), scritta) == nomi.end() &&
+            scritta != kIntestazioneFine)
             nomi.push_back(scritta);
     for (const FormaRiga& f : forme_righe())
         if (f.treno == a.treno && std::find(nomi.begin(), nomi.end(), f.sezione) == nomi.end())
             nomi.emplace_back(f.sezione);
     if (a.treno && std::find(nomi.begin(), nomi.end(), "[codici]") == nomi.end())
         nomi.emplace_back("[codici]");
-    nomi.emplace_back("[fine]");
+    nomi.emplace_back(kIntestazioneFine);
     for (std::size_t i = 0; i < nomi.size(); ++i) {
         const std::string& n = nomi[i];
         VoceCompletamento v;
@@ -105,27 +107,27 @@ std::vector<ParolaChiave> parole_chiave(bool treno) {
         const std::string parola(f.parola);
         switch (f.tipo) {
             case TipoRiga::progressiva:
-            case TipoRiga::sfondo: {
-                const std::string radice = parola.substr(0, parola.rfind(' ') + 1);
-                for (const char* n : {"uno", "due", "tre"})
-                    r.push_back({radice + n, radice + n + campi_snippet(f, 1),
-                                 radice + n + campi_vuoti(f), f.tipo});
+            case TipoRiga::sfondo:
+                for (std::uint8_t n = 1; n <= 3; ++n) {
+                    const std::string p(riga_formato(f.tipo, n).parola);
+                    r.push_back({p, p + campi_snippet(f, 1), p + campi_vuoti(f), f.tipo});
+                }
                 break;
-            }
             case TipoRiga::ripetizione:
-                for (const char* n : {"4", "9"}) {
-                    const std::string p = std::string("ripetizione segnali ") + n + " codici";
+                for (const CodiceRipetizione& c : kCodiciRipetizione) {
+                    const std::string p = parola_ripetizione(c.codici);
                     r.push_back({p, p + campi_snippet(f, 1), p + campi_vuoti(f), f.tipo});
                 }
                 break;
             case TipoRiga::curva:
                 // The keyword names class 4: the class's choice offers 4 first.
-                for (const char* lato : {"d", "s"}) {
-                    const std::string altro = *lato == 'd' ? "s" : "d";
-                    const std::string p = std::string("curva") + lato + "4";
+                for (const char lato : {kLatoDestro, kLatoSinistro[0]}) {
+                    const char altro = lato == kLatoDestro ? kLatoSinistro[0] : kLatoDestro;
+                    const std::string p = parola_curva(lato, 4);
                     r.push_back({p,
-                                 "curva${1|" + std::string(lato) + "," + altro +
-                                     "|}${2|4,1,2,3,5,6|}" + campi_snippet(f, 3),
+                                 std::string(riga_formato(TipoRiga::curva).radici[0]) + "${1|" +
+                                     lato + "," + altro + "|}${2|4,1,2,3,5,6|}" +
+                                     campi_snippet(f, 3),
                                  p + campi_vuoti(f), f.tipo});
                 }
                 break;

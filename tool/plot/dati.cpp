@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formato/posa.h"
+
 namespace brunavia::strumento::disegno {
 
 double pendenza_di(const cella& c) {
@@ -15,7 +17,7 @@ Punti profilo(const std::vector<cella>& celle) {
     Punti p{{0.0, 0.0}};
     double h = 0;
     for (std::size_t k = 0; k < fine; ++k) {
-        h += pendenza_di(celle[k]) * 50 / 1000;
+        h += pendenza_di(celle[k]) * kMetriCella / 1000;
         p.emplace_back(static_cast<double>(metri_cella(k + 1)), h);
     }
     return p;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "formato/posa.h"
 #include "io/nomi_file.h"
 #include "io/sistema.h"
 #include "tool/plot/dati.h"
@@ -73,7 +74,8 @@ Disegno disegna_scenario(const ScenarioCompilato& s, std::string_view titolo,
         // The cells whose middle (where their symbol stands) lies within the stretch.
         const auto dopo_il_mezzo = [&](double m) {  // the first cell whose middle is past m
             return std::min(s.celle.size(),
-                            static_cast<std::size_t>(std::max(std::floor((m - 25) / 50) + 1, 0.0)));
+                            static_cast<std::size_t>(std::max(
+                                std::floor((m - kMetriCella / 2.0) / kMetriCella) + 1, 0.0)));
         };
         d.prima_cella = dopo_il_mezzo(tratto->da - 1e-6);
         d.dopo_cella = dopo_il_mezzo(tratto->a);
