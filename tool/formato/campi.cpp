@@ -39,7 +39,7 @@ std::vector<FormaRiga> costruisci_forme() {
            "`valore1` della riga 81, 82 o 83 della tabella: i punti sono ordinati, prima quello "
            "di posizione più grande; due punti con la stessa posizione più grande, o tutti a 0 "
            "senza progressiva, li azzerano tutti e tre"},
-          {"km", "progressiva", "m, multiplo di 50 (errore 2)",
+          {"km", "progressiva chilometrica", "m, multiplo di 50 (errore 2)",
            "`valore2` della stessa riga; con verso 1 le si aggiunge 100. I testi `Km` dei "
            "cartelli indicatori la seguono."},
           {"verso", "verso", "0 (la progressiva cresce lungo la linea) o 1 (decresce)",
@@ -76,12 +76,12 @@ std::vector<FormaRiga> costruisci_forme() {
                  parola_di(TipoRiga::pendenza),
                  "`pendenza`",
                  riga_formato(TipoRiga::pendenza).intestazione,
-                 "pendenza",
+                 "pendenza della linea",
                  {{"pos", "posizione", "m, in ordine crescente",
                    "la pendenza vale dalla cella round(posizione / 50) fino alla cella della riga "
                    "di pendenza seguente; la pendenza precedente (0 prima della prima riga) "
                    "riempie le celle prima di essa"},
-                  {"pend", "pendenza", "per mille, con segno, −100 … 155",
+                  {"pend", "valore della pendenza", "per mille, con segno, −100 … 155",
                    "`attributo5` di ogni cella = pendenza + 100 (una cella in piano tiene 100); la "
                    "pendenza dell'ultima riga arriva fino alla cella U − 3"}}});
     f.push_back({TipoRiga::curva,
@@ -95,7 +95,7 @@ std::vector<FormaRiga> costruisci_forme() {
                  {{"inizio", "inizio", "m, in ordine crescente",
                    "il piano va dritto fino all'inizio; un inizio prima dell'ultimo punto del "
                    "piano accorcia la curva"},
-                  {"lung", "lunghezza", "m",
+                  {"lung", "lunghezza della curva", "m",
                    "il piano gira lungo questa lunghezza con curvatura 0,0001, 0,0002, 0,0004, "
                    "0,001, 0,002, 0,003 al metro per le classi da 1 a 6 (raggio 10000 … 333 m); "
                    "una curva oltre l'ultimo punto del piano: errore 15. Solo il piano "
@@ -201,11 +201,11 @@ std::vector<FormaRiga> costruisci_forme() {
                  parola_di(TipoRiga::aderenza),
                  "`aderenza`",
                  riga_formato(TipoRiga::aderenza).intestazione,
-                 "aderenza",
+                 "coefficiente di aderenza",
                  {{"pos", "posizione", "m, in ordine crescente",
                    "il valore vale dalla cella round(posizione / 50) fino alla cella della riga "
                    "seguente"},
-                  {"ader", "aderenza", "%, 0 … 100 (100 = aderenza piena)",
+                  {"ader", "valore dell'aderenza", "%, 0 … 100 (100 = aderenza piena)",
                    "`attributo6` di ogni cella (il suo byte basso); il valore dell'ultima riga "
                    "arriva fino alla cella U − 3"}}});
     f.push_back({TipoRiga::velocita,
@@ -227,7 +227,7 @@ std::vector<FormaRiga> costruisci_forme() {
          parola_di(TipoRiga::stazione),
          "`stazione`",
          riga_formato(TipoRiga::stazione).intestazione,
-         "stazione",
+         "stazione del percorso",
          {{"pos", "posizione del centro della stazione", "m, multiplo di 50 (errore 8)",
            "`valore3` della riga della stazione nella tabella (1, 2, 3 … nell'ordine del file)"},
           {"tipo", "codice del tipo", "0 … 255",
@@ -288,7 +288,7 @@ std::vector<FormaRiga> costruisci_forme() {
          parola_di(TipoRiga::segnale),
          "`segnale`",
          riga_formato(TipoRiga::segnale).intestazione,
-         "segnale",
+         "segnale lungo la linea",
          {{"pos", "posizione", "m",
            "la cella i = round(posizione / 50 + 1) diventa di tipo 1 (errore 16 se occupata); le "
            "celle i − 2, i − 4, i − 6, i − 8 prendono i codici di avvicinamento (sx × 3 + dx) × "
@@ -332,7 +332,7 @@ std::vector<FormaRiga> costruisci_forme() {
          parola_di(TipoRiga::rallentamento),
          "`rallentamento`",
          riga_formato(TipoRiga::rallentamento).intestazione,
-         "rallentamento",
+         "tratto di rallentamento",
          {{"x", "inizio", "m",
            "la cella d'inizio round(x / 50 + 1) diventa di tipo 3 (errore 18); oltre 1500 m un "
            "cartello di avviso 1200 m prima, nella cella round((x − 1200) / 50 + 1), di tipo 4 "
@@ -340,7 +340,7 @@ std::vector<FormaRiga> costruisci_forme() {
           {"v", "velocità", "km/h",
            "`dato0` delle celle d'inizio, di fine e di avviso; sotto i 110 km/h le regole di "
            "finitura aggiungono marcatori al suo interno e all'uscita (errore 13)"},
-          {"l", "lunghezza", "m",
+          {"l", "lunghezza del rallentamento", "m",
            "la cella di fine round((x + l) / 50 + 1) diventa di tipo 2 (errore 19)"},
           {"f_tt", "valore del cartello", "32 bit, tenuti i 16 bit bassi",
            "`dato2` delle celle d'inizio e di fine, solo memorizzato. Il significato per il "

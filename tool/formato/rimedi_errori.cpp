@@ -33,8 +33,8 @@ constexpr RimedioErrore kRimedi[] = {
      "meno stazioni o meno cartelli indicatori (insieme al massimo 78)"},
     {Errore::marcatore_segnale,
      "nessuna cella libera per il marcatore davanti a un segnale vicino a un cartello di avviso",
-     "liberare una delle due celle prima del segnale, o spostare il segnale o il "
-     "rallentamento"},
+     "liberare una delle due celle prima del segnale, o spostare il segnale "
+     "o il rallentamento"},
     {Errore::marcatore_avvicinamento,
      "nessuna cella libera per un marcatore di avvicinamento a un rallentamento (da 5 a 7, da 11 "
      "a 13, da 18 a 20 celle prima del suo inizio)",
