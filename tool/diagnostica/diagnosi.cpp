@@ -77,39 +77,27 @@ std::string occupante(const ErroreRegistrato& e, std::size_t indice, const Regis
     return testo;
 }
 
-// The errors of the finishing rules point at the row of the signal or slowdown concerned.
-void riga_della_finitura(const ErroreRegistrato& e, const RegistroRighe& r, Diagnosi& d) {
-    if (!e.posizione) return;
-    const std::int64_t k = *e.posizione / kMetriCella;
-    const ParolaLetta* p = nullptr;
-    std::string oggetto;
-    if (e.codice == Errore::marcatore_segnale) {
-        p = r.riga_con_cella(k, tipo::segnale);
-        oggetto = "il segnale";
-    } else if (e.codice == Errore::marcatore_avvicinamento) {
-        p = r.riga_con_cella(k, tipo::inizio_rallentamento);
-        oggetto = "il rallentamento";
-    } else {
-        p = r.rallentamento_su(k);
-        oggetto = "il rallentamento";
+// The row that wrote the signal or the slowdown start a finishing rule's marker serves, with
+// what it is.
+std::pair<const ParolaLetta*, std::string_view> riga_servita(const MarcatoreFinitura& m,
+                                                             const RegistroRighe& r) {
+    if (m.regola == RegolaFinitura::davanti_al_segnale) {
+        return {r.riga_con_cella(m.segnale, tipo::segnale), "il segnale"};
     }
-    if (!p) return;
-    d.luogo = luogo_della_riga(*p);
-    d.messaggio += " (" + oggetto + " della riga " + std::to_string(p->dove.riga) + " è" +
-                   a_metri(*p) + ", cella " + std::to_string(k) + ")";
+    return {r.riga_con_cella(m.rallentamento, tipo::inizio_rallentamento), "il rallentamento"};
 }
 
-// Whether the finishing rules put a marker in front of the signal on cell k: a warning board
-// lies within the 20 cells after it, or a slowdown ends within the 12 cells before it.
-bool marcatore_davanti_al_segnale(const RegistroRighe& r, std::int64_t k) {
-    if (r.tipo_della_cella(k) != tipo::segnale) return false;
-    for (std::int64_t j = k + 1; j <= k + 20; ++j) {
-        if (r.tipo_della_cella(j) == tipo::avviso_rallentamento) return true;
-    }
-    for (std::int64_t j = std::max<std::int64_t>(0, k - 12); j <= k; ++j) {
-        if (r.tipo_della_cella(j) == tipo::fine_rallentamento) return true;
-    }
-    return false;
+// The errors of the finishing rules point at the row of the signal or slowdown concerned.
+void riga_della_finitura(const ErroreRegistrato& e, std::size_t indice, const RegistroRighe& r,
+                         Diagnosi& d) {
+    const MarcatoreFinitura* m = r.marcatore_rifiutato(indice);
+    if (!e.posizione || !m) return;
+    const auto [p, oggetto] = riga_servita(*m, r);
+    if (!p) return;
+    d.luogo = luogo_della_riga(*p);
+    d.messaggio += " (" + std::string(oggetto) + " della riga " + std::to_string(p->dove.riga) +
+                   " è" + a_metri(*p) + ", cella " + std::to_string(*e.posizione / kMetriCella) +
+                   ")";
 }
 
 // Errors 1250 and 1251: cell 1 holds a feature. They point at the row that put it there, or
@@ -123,20 +111,13 @@ void riga_del_timbro(const RegistroRighe& r, Diagnosi& d) {
         p && std::find(p->tipi.begin(), p->tipi.end(), TipoRiga::abbattimento) != p->tipi.end();
     std::string chi = std::string(nome_occupante(abbattimento ? tipo::abbattimento_nullo : t)) +
                       " di questa riga";
-    if (!p && t == tipo::marcatore) {
-        // In front of a signal on cell 2 or 3, or 5 to 20 cells before a slowdown's start.
-        for (std::int64_t k = 3; !p && k >= 2; --k) {
-            if (marcatore_davanti_al_segnale(r, k)) p = r.riga_con_cella(k, tipo::segnale);
-        }
-        chi =
-            "da un marcatore che le regole di finitura mettono davanti al segnale di questa "
-            "riga";
-        for (std::int64_t k = 6; !p && k <= 21; ++k) {
-            p = r.riga_con_cella(k, tipo::inizio_rallentamento);
-            chi =
-                "da un marcatore che le regole di finitura mettono prima del rallentamento di "
-                "questa riga";
-        }
+    const MarcatoreFinitura* m = t == tipo::marcatore ? r.marcatore_in(kCellaTimbro) : nullptr;
+    if (!p && m) {
+        const bool segnale = m->segnale >= 0;
+        p = segnale ? r.riga_con_cella(m->segnale, tipo::segnale)
+                    : r.riga_con_cella(m->rallentamento, tipo::inizio_rallentamento);
+        chi = std::string("da un marcatore che le regole di finitura mettono ") +
+              (segnale ? "davanti al segnale" : "prima del rallentamento") + " di questa riga";
     }
     if (!p) return;
     d.luogo = luogo_della_posizione(*p);
@@ -305,7 +286,7 @@ Diagnosi diagnosi_errore(const ErroreRegistrato& e, std::size_t indice,
     d.messaggio = spiegazione(e, indice, registro);
     if (!registro || !puo_spostarsi(e)) return d;
     if (e.luogo.file == FileDescrizione::nessuno && errore_di_finitura(e.codice)) {
-        riga_della_finitura(e, *registro, d);
+        riga_della_finitura(e, indice, *registro, d);
     }
     if (e.codice == Errore::timbro_occupato || e.codice == Errore::codici_gara_occupati) {
         riga_del_timbro(*registro, d);

@@ -190,6 +190,28 @@ void RegistroRighe::cella_occupata(std::int64_t k) {
     rifiuti_.push_back(r);
 }
 
+void RegistroRighe::marcatore(const MarcatoreFinitura& m) {
+    marcatori_.push_back({f_.errori_registrati.size(), m});
+}
+
+const MarcatoreFinitura* RegistroRighe::marcatore_rifiutato(std::size_t indice) const {
+    const auto i =
+        std::lower_bound(marcatori_.begin(), marcatori_.end(), indice,
+                         [](const MarcatoreVisto& v, std::size_t n) { return v.errore < n; });
+    for (auto j = i; j != marcatori_.end() && j->errore == indice; ++j) {
+        if (j->marcatore.esito == EsitoMarcatore::rifiutato) return &j->marcatore;
+    }
+    return nullptr;
+}
+
+const MarcatoreFinitura* RegistroRighe::marcatore_in(std::int64_t k) const {
+    for (auto i = marcatori_.rbegin(); i != marcatori_.rend(); ++i) {
+        if (i->marcatore.cella == k && i->marcatore.esito != EsitoMarcatore::rifiutato)
+            return &i->marcatore;
+    }
+    return nullptr;
+}
+
 // Refusals are recorded in the order of the errors, rows in reading order (the line description,
 // then the train's): both are searched by halves, so that a report stays linear in its errors.
 const CellaRifiutata* RegistroRighe::rifiuto_di(std::size_t indice) const {
@@ -204,15 +226,6 @@ const ParolaLetta* RegistroRighe::riga_con_cella(std::int64_t k, std::uint8_t ti
         if (i->k == k && i->tipo == tipo) return &parole_[i->parola];
     }
     return nullptr;
-}
-
-const ParolaLetta* RegistroRighe::rallentamento_su(std::int64_t k) const {
-    const CellaScritta* migliore = nullptr;
-    for (const CellaScritta& c : celle_) {
-        if (c.tipo != tipo::inizio_rallentamento || c.k >= k) continue;
-        if (!migliore || c.k > migliore->k) migliore = &c;
-    }
-    return migliore ? &parole_[migliore->parola] : nullptr;
 }
 
 const ParolaLetta* RegistroRighe::riga_del_campo(bool treno, PosizioneCampo dove) const {

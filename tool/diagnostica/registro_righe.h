@@ -89,6 +89,11 @@ struct CellaRifiutata {
     std::uint8_t tipo_occupante = 0;
     std::optional<std::size_t> parola_occupante;
 };
+// A marker of the finishing rules, with the number of errors recorded before it.
+struct MarcatoreVisto {
+    std::size_t errore = 0;
+    MarcatoreFinitura marcatore;
+};
 
 // Records everything the readers and placements report during one compile: the tool uses it
 // to point errors at their rows and to find the format's silent traps. With `legge_oltre`
@@ -111,6 +116,7 @@ public:
     void valore(const ValoreLetto& v) override;
     void cella_scritta(std::int64_t k, std::uint8_t tipo) override;
     void cella_occupata(std::int64_t k) override;
+    void marcatore(const MarcatoreFinitura& m) override;
     bool legge_oltre() const override { return legge_oltre_; }
 
     const std::deque<ParolaLetta>& parole() const { return parole_; }
@@ -119,9 +125,12 @@ public:
 
     // The refusal that preceded error number `indice` of the compile, if any.
     const CellaRifiutata* rifiuto_di(std::size_t indice) const;
-    // The last row that wrote a cell of type `tipo` at k; the row whose slowdown covers k.
+    // The finishing rule's refusal that error number `indice` of the compile records, if any;
+    // the last marker a rule wrote or lowered at cell k.
+    const MarcatoreFinitura* marcatore_rifiutato(std::size_t indice) const;
+    const MarcatoreFinitura* marcatore_in(std::int64_t k) const;
+    // The last row that wrote a cell of type `tipo` at k.
     const ParolaLetta* riga_con_cella(std::int64_t k, std::uint8_t tipo) const;
-    const ParolaLetta* rallentamento_su(std::int64_t k) const;
     // The row that read the field at `dove` of the given file.
     const ParolaLetta* riga_del_campo(bool treno, PosizioneCampo dove) const;
     // The last station row whose zone was computed for table row `riga`: the station stored
@@ -158,6 +167,7 @@ private:
     bool ultima_prima_della_riga_ = true;        // the last keyword began its line
     std::vector<CellaScritta> celle_;
     std::vector<CellaRifiutata> rifiuti_;
+    std::vector<MarcatoreVisto> marcatori_;
     std::vector<std::size_t> stazioni_;  // table row -> index into parole_ (+ 1; 0: none)
 };
 
