@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/celle_riga.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
@@ -160,7 +161,7 @@ Esito leggi_velocita(Form1& f, StatoTreno& s) {
         const std::int64_t tenuta = arrotonda_pari(velocita.valore / 5.0) * 5;
         osserva_valore(f, {TipoValore::velocita, velocita.valore, tenuta, 0, {}, velocita.campo});
     }
-    const std::int64_t c = cella_di(posizione.valore);
+    const std::int64_t c = cella_della_posizione(posizione.valore);
     if (c > 0) riempi_velocita(f, s, c, CellaN::esclusa);
     s.velocita_precedente = velocita.valore;
     s.campo_velocita = velocita.campo;
@@ -176,7 +177,7 @@ Esito leggi_aderenza(Form1& f, StatoTreno& s) {
     if (oltre_le_celle(f, posizione.valore, kMarginePosizione)) {
         return fine_oltre_le_celle(f, posizione);
     }
-    const std::int64_t c = cella_di(posizione.valore);
+    const std::int64_t c = cella_della_posizione(posizione.valore);
     if (c > 0) {
         if (s.cursore_aderenza > f.ultima_cella()) return fine_oltre_le_celle(f, posizione);
         const std::int32_t prima = s.cursore_aderenza;

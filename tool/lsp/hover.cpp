@@ -1,5 +1,6 @@
 #include "tool/lsp/hover.h"
 
+#include "compiler/celle_riga.h"
 #include "compiler/numeri.h"
 #include "io/cp1252.h"
 #include "tool/comune/testo.h"
@@ -24,38 +25,37 @@ std::string metri_cella(std::int64_t k) {
            std::to_string(k * 50 + 49) + ")";
 }
 
-// The cell of a position field: where the row puts its object.
-std::string cella_del_campo(TipoRiga t, std::size_t i, const Valori& v) {
-    const auto p = val(v, i);
-    if (!p) return {};
-    const double m = static_cast<double>(*p);
-    switch (t) {
-        case TipoRiga::pendenza:
-        case TipoRiga::aderenza:
-        case TipoRiga::velocita:
-        case TipoRiga::abbattimento:
-        case TipoRiga::progressiva:
-            return i == 0 ? "position in " + metri_cella(cella_di(m)) : "";
-        case TipoRiga::ripetizione:
-            return "position in " + metri_cella(cella_di(m));
-        case TipoRiga::montagna:
-            if (i == 0) return "first cell: " + metri_cella(cella_di(m));
-            if (i == 1) return "last cell: " + metri_cella(arrotonda_pari(m / 50.0 - 1.0));
-            return "";
-        case TipoRiga::segnale:
-        case TipoRiga::indicatori_v_max:
-        case TipoRiga::cartello_indicatore:
-            return i == 0 ? "placed on " + metri_cella(cella_dopo(m)) : "";
-        case TipoRiga::rallentamento:
-            if (i == 0) return "start on " + metri_cella(cella_dopo(m));
-            if (i == 2 && val(v, 0))
-                return "end on " + metri_cella(cella_dopo(static_cast<double>(*val(v, 0) + *p)));
-            return "";
-        case TipoRiga::stazione:
-            return i == 0 ? "centre in " + metri_cella(cella_di(m)) : "";
-        default:
-            return "";
+// What a cell a field names is to the compile.
+std::string testo_cella(const CellaDelCampo& c) {
+    switch (c.ruolo) {
+        case RuoloCella::posizione:
+            return "position in " + metri_cella(c.k);
+        case RuoloCella::posata:
+            return "placed on " + metri_cella(c.k);
+        case RuoloCella::prima:
+            return "first cell: " + metri_cella(c.k);
+        case RuoloCella::ultima:
+            return "last cell: " + metri_cella(c.k);
+        case RuoloCella::inizio:
+            return "start on " + metri_cella(c.k);
+        case RuoloCella::fine:
+            return "end on " + metri_cella(c.k);
+        case RuoloCella::avviso:
+            return "warning board on " + metri_cella(c.k);
     }
+    return {};
+}
+
+// The cells of a position field, as the compile places the row.
+std::string cella_del_campo(TipoRiga t, std::size_t i, const Valori& v) {
+    const std::vector<std::optional<std::int64_t>> numeri(v.begin(), v.end());
+    std::string r;
+    for (const CellaDelCampo& c : celle_della_riga(t, numeri)) {
+        if (c.campo != i) continue;
+        if (!r.empty()) r += "\n- ";
+        r += testo_cella(c);
+    }
+    return r;
 }
 
 std::string velocita_cartello(std::int64_t codice) {
