@@ -217,6 +217,25 @@ TEST(StrumentoDecompile, PosizioniFuoriDallaGrigliaRitornanoAgliStessiByte) {
          "velocita,  5025,  90\r\nvelocita,  5075,  40\r\nvelocita,  19975,  30\r\n"
          "velocita,  20025,  50\r\n",
          ""},
+        // several rows at one position beyond the line's end: each writes one cell more, the
+        // last cell only by the completion after the rows, with the last row's speed
+        {"velocita' ripetute oltre la fine", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\nvelocita,  26900,  90\r\n",
+         ""},
+        {"velocita' ripetute fino alla penultima cella", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\n",
+         ""},
+        {"velocita' ripetute oltre la fine, poi oltre l'ultima cella", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\nvelocita,  26900,  90\r\nvelocita,  26900,  40\r\n"
+         "velocita,  26900,  0\r\n",
+         ""},
+        {"velocita' ripetute dopo la fine della linea, prima delle ultime celle", "",
+         "velocita,  0,  100\r\nvelocita,  23000,  60\r\nvelocita,  23000,  70\r\n"
+         "velocita,  23000,  80\r\n",
+         ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
