@@ -377,6 +377,41 @@ TEST(StrumentoDecompile, FileDanneggiatiRifiutatiConIlMessaggioDiDump) {
     }
 }
 
+// After an error in the line's general section the compile still writes its files, the plan
+// sized and no point of it set: dump, plot and decompile say where such a plan comes from
+// instead of calling it damaged.
+TEST(StrumentoDecompile, PianoScrittoDopoUnErroreDellaSezioneGenerale) {
+    Cartelle c;
+    std::string linea = testo_di(righe_linea());
+    const std::string ripetizione = "ripetizione segnali 4 codici,    0    ,0";
+    ASSERT_NE(linea.find(ripetizione), std::string::npos);
+    linea.replace(linea.find(ripetizione), ripetizione.size(), ripetizione + "7");
+    const fs::path descrizioni = c.uscita / "descrizioni";
+    fs::create_directories(descrizioni);
+    prova::scrivi_byte(descrizioni / "Brunavia_linea.txt", linea);
+    prova::scrivi_byte(descrizioni / "Brunavia_706-.txt", testo_di(righe_treno()));
+    const std::string compilati = c.compilati.percorso().string();
+    std::string out, err;
+    esegui({"compile", (descrizioni / "Brunavia_linea.txt").string(),
+            (descrizioni / "Brunavia_706-.txt").string(), "-o", compilati},
+           out, err);
+    ASSERT_NE(err.find("Errore n. 4"), std::string::npos) << err;
+    const fs::path piano = c.compilati / "Brunavia_linea.dat";
+    ASSERT_TRUE(fs::exists(piano)) << err;
+    const std::vector<std::vector<std::string>> comandi = {
+        {"dump", piano.string()},
+        {"plot", compilati, "-o", (c.uscita / "x.svg").string()},
+        {"decompile", compilati, "-o", (c.uscita / "testi").string()}};
+    for (const auto& comando : comandi) {
+        EXPECT_EQ(esegui(comando, out, err), 1) << comando[0];
+        EXPECT_NE(err.find("sezione [generale] della descrizione della linea si ferma su un "
+                           "errore"),
+                  std::string::npos)
+            << comando[0] << ": " << err;
+        EXPECT_EQ(err.find("danneggiat"), std::string::npos) << comando[0] << ": " << err;
+    }
+}
+
 // A missing folder is named as a folder; a missing file and an output that cannot be created
 // are named by their whole path, with the reason in Italian; nothing is written.
 TEST(StrumentoDecompile, CartelleEFileMancantiNominatiInteriInItaliano) {
