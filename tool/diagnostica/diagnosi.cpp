@@ -139,17 +139,24 @@ void generale_all_ultima_riga(const RegistroRighe& r, Diagnosi& d) {
         "[fine]";
 }
 
-// The cursor of the gradients (line) or of the adhesion (train) ran past the last cell: error
-// 15 of a row that lies inside the cells. Says which rows pushed it there.
-std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const RegistroRighe& r) {
-    const bool treno = e.luogo.file == FileDescrizione::treno;
-    const ParolaLetta* p = r.riga_del_campo(treno, e.luogo.campo);
+// What pushed the cursor of the gradients (line) or of the adhesion (train) past the last
+// cell. It is the same text for every row of a run read on past the cells, so the last one
+// made is kept and given again.
+std::string testo_cursore_oltre(bool treno, const SpintaCursore& s, std::int64_t ultima) {
+    struct Fatto {
+        bool treno;
+        SpintaCursore s;
+        std::int64_t ultima;
+        std::string testo;
+    };
+    thread_local std::optional<Fatto> ultimo;
+    if (ultimo && ultimo->treno == treno && ultimo->ultima == ultima &&
+        ultimo->s.righe == s.righe && ultimo->s.prima_riga == s.prima_riga &&
+        ultimo->s.ultima_riga == s.ultima_riga && ultimo->s.cella_minima == s.cella_minima &&
+        ultimo->s.cella_massima == s.cella_massima && ultimo->s.cursore == s.cursore) {
+        return ultimo->testo;
+    }
     const TipoRiga riga = treno ? TipoRiga::aderenza : TipoRiga::pendenza;
-    if (!e.posizione || !p || p->tipi.size() != 1 || p->tipi.front() != riga) return std::nullopt;
-    const std::int64_t ultima = r.ultima_cella();
-    if ((*e.posizione + 100.0) / kMetriCella > static_cast<double>(ultima)) return std::nullopt;
-    const SpintaCursore& s = r.file(treno).spinta;
-    if (s.righe == 0 || s.cursore <= ultima) return std::nullopt;
     const std::string nome(nome_riga(riga));
     const std::string celle = s.cella_minima == s.cella_massima
                                   ? "alla cella " + std::to_string(s.cella_minima)
@@ -160,11 +167,27 @@ std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const Regist
             ? "la riga " + std::to_string(s.prima_riga) + " (" + celle + ") lo ha portato"
             : "le righe " + std::to_string(s.prima_riga) + "-" + std::to_string(s.ultima_riga) +
                   " (" + std::to_string(s.righe) + " righe, " + celle + ") lo hanno portato";
-    return std::string("il cursore ") + (treno ? "dell'aderenza" : "delle pendenze") +
-           " è oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" + nome +
-           "' alla cella del cursore o prima lo sposta avanti di una cella, e " + righe +
-           " alla cella " + std::to_string(s.cursore) +
-           "; scrivere una sola riga per cella, in ordine di posizione";
+    ultimo = Fatto{treno, s, ultima,
+                   std::string("il cursore ") + (treno ? "dell'aderenza" : "delle pendenze") +
+                       " è oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" +
+                       nome + "' alla cella del cursore o prima lo sposta avanti di una cella, e " +
+                       righe + " alla cella " + std::to_string(s.cursore) +
+                       "; scrivere una sola riga per cella, in ordine di posizione"};
+    return ultimo->testo;
+}
+
+// The cursor of the gradients (line) or of the adhesion (train) ran past the last cell: error
+// 15 of a row `p` that lies inside the cells. Says which rows pushed it there.
+std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const ParolaLetta* p,
+                                         const RegistroRighe& r) {
+    const bool treno = e.luogo.file == FileDescrizione::treno;
+    const TipoRiga riga = treno ? TipoRiga::aderenza : TipoRiga::pendenza;
+    if (!e.posizione || !p || p->tipi.size() != 1 || p->tipi.front() != riga) return std::nullopt;
+    const std::int64_t ultima = r.ultima_cella();
+    if ((*e.posizione + 100.0) / kMetriCella > static_cast<double>(ultima)) return std::nullopt;
+    const SpintaCursore& s = r.file(treno).spinta;
+    if (s.righe == 0 || s.cursore <= ultima) return std::nullopt;
+    return testo_cursore_oltre(treno, s, ultima);
 }
 
 // The zone a station row computed, if it got so far.
@@ -200,9 +223,7 @@ std::optional<std::string> stazione_vicina(const ErroreRegistrato& e, const Regi
 
 // Error 15 at a row's second field: the curve or the climbing stretch ends past the plan or
 // the cells, though it starts inside them.
-std::optional<std::string> fine_oltre(const ErroreRegistrato& e, const RegistroRighe& r) {
-    const bool treno = e.luogo.file == FileDescrizione::treno;
-    const ParolaLetta* p = r.riga_del_campo(treno, e.luogo.campo);
+std::optional<std::string> fine_oltre(const ErroreRegistrato& e, const ParolaLetta* p) {
     if (!p || p->campi.empty() || p->tipi.size() != 1) return std::nullopt;
     const bool primo = p->campi.front().dove.riga == e.luogo.campo.riga &&
                        p->campi.front().dove.colonna == e.luogo.campo.colonna;
@@ -225,8 +246,10 @@ std::string spiegazione(const ErroreRegistrato& e, std::size_t indice, const Reg
         return "posizione prima dell'inizio della linea";
     }
     if (e.codice == Errore::fuori_celle && r) {
-        if (const auto fine = fine_oltre(e, *r)) return *fine;
-        if (const auto cursore = cursore_oltre(e, *r)) return *cursore;
+        const ParolaLetta* p =
+            r->riga_del_campo(e.luogo.file == FileDescrizione::treno, e.luogo.campo);
+        if (const auto fine = fine_oltre(e, p)) return *fine;
+        if (const auto cursore = cursore_oltre(e, p, *r)) return *cursore;
     }
     if (e.codice == Errore::stazioni_vicine && r) {
         if (const auto vicina = stazione_vicina(e, *r)) return *vicina;

@@ -44,9 +44,17 @@ bool intestazione_di_sezione(std::string_view testo) {
 
 }  // namespace
 
+template <typename T>
+void RegistroRighe::aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore) {
+    if (tratto.quanti_ == 0) tratto.primo_ = deposito.size();
+    tratto.deposito_ = &deposito;
+    deposito.push_back(std::move(valore));
+    ++tratto.quanti_;
+}
+
 void RegistroRighe::campo(bool numero, PosizioneCampo dove, std::string_view testo) {
     if (parola_corrente_)
-        parole_[*parola_corrente_].campi.push_back({numero, dove, std::string(testo)});
+        aggiungi(parole_[*parola_corrente_].campi, campi_, {numero, dove, std::string(testo)});
     FileLetto& file = corrente();
     file.ultima_riga = std::max(file.ultima_riga, dove.riga);
     if (!per_le_trappole_ || dove.riga < 1) return;
@@ -86,6 +94,8 @@ void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {
     }
     if (per_le_trappole_ && !senza_interesse(ultima.testo, ultima_prima_della_riga_)) return;
     const int riga = ultima.dove.riga;
+    if (!ultima.campi.empty()) campi_.resize(ultima.campi.primo_);
+    if (!ultima.valori.empty()) valori_.resize(ultima.valori.primo_);
     parole_.pop_back();
     indici.pop_back();
     const bool altra_sulla_riga =
@@ -97,7 +107,10 @@ void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {
 void RegistroRighe::togli_ultimo_campo() {
     if (!parola_corrente_) return;
     auto& campi = parole_[*parola_corrente_].campi;
-    if (!campi.empty()) campi.pop_back();
+    if (!campi.empty()) {
+        campi_.pop_back();
+        --campi.quanti_;
+    }
     parola_corrente_.reset();
 }
 
@@ -140,7 +153,7 @@ void RegistroRighe::non_esaminato(PosizioneCampo dove, std::string_view testo) {
 }
 
 void RegistroRighe::riga(TipoRiga tipo) {
-    if (parola_corrente_) parole_[*parola_corrente_].tipi.push_back(tipo);
+    if (parola_corrente_) aggiungi(parole_[*parola_corrente_].tipi, tipi_, tipo);
 }
 
 // A fill that wrote only the cell at the cursor, its row lying at or before it, pushed the
@@ -170,7 +183,9 @@ void RegistroRighe::valore(const ValoreLetto& v) {
         if (stazioni_.size() <= riga) stazioni_.resize(riga + 1);
         stazioni_[riga] = *parola_corrente_ + 1;
     }
-    if (parola_corrente_) parole_[*parola_corrente_].valori.push_back({v, std::string(v.nome)});
+    if (parola_corrente_) {
+        aggiungi(parole_[*parola_corrente_].valori, valori_, {v, std::string(v.nome)});
+    }
 }
 
 void RegistroRighe::cella_scritta(std::int64_t k, std::uint8_t tipo) {

@@ -28,15 +28,36 @@ struct ValoreRiga {
     std::string nome;
 };
 
+// The run of one row in one of the register's stores: the register keeps every row's fields
+// (and kinds, and values) one after the other in a single vector, so that a row costs no
+// allocation of its own. Read once the reading is over.
+template <typename T>
+class TrattoDeposito {
+public:
+    const T* begin() const { return deposito_ ? deposito_->data() + primo_ : nullptr; }
+    const T* end() const { return begin() + quanti_; }
+    std::size_t size() const { return quanti_; }
+    bool empty() const { return quanti_ == 0; }
+    const T& front() const { return *begin(); }
+    const T& back() const { return end()[-1]; }
+    const T& operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    friend class RegistroRighe;
+    const std::vector<T>* deposito_ = nullptr;
+    std::size_t primo_ = 0;
+    std::size_t quanti_ = 0;
+};
+
 // A field examined as a keyword, with what it ran: the rows recognised, the fields they read
 // and the values they stored.
 struct ParolaLetta {
     bool treno = false;
     PosizioneCampo dove;
     std::string testo;
-    std::vector<TipoRiga> tipi;
-    std::vector<CampoLetto> campi;
-    std::vector<ValoreRiga> valori;
+    TrattoDeposito<TipoRiga> tipi;
+    TrattoDeposito<CampoLetto> campi;
+    TrattoDeposito<ValoreRiga> valori;
 
     // The row's first number, its position for most rows.
     std::optional<std::int64_t> primo_numero() const;
@@ -152,6 +173,9 @@ private:
     // line).
     bool senza_interesse(std::string_view testo, bool prima);
     void spinta_del_cursore(const ValoreLetto& v);
+    // Appends to the current row's run in `deposito`, which that run ends.
+    template <typename T>
+    void aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore);
 
     const Form1& f_;
     bool legge_oltre_;
@@ -160,6 +184,9 @@ private:
     FileLetto linea_;
     FileLetto treno_;
     std::deque<ParolaLetta> parole_;  // never moved as it grows
+    std::vector<TipoRiga> tipi_;      // the rows' runs, in the order of `parole_`
+    std::vector<CampoLetto> campi_;
+    std::vector<ValoreRiga> valori_;
     std::optional<std::size_t> parola_corrente_;
     std::array<bool, 2> intestazione_tenuta_{};  // per file: a section header was kept
     int riga_in_corso_ = 0;                      // the line of the last field read
