@@ -126,6 +126,9 @@ public:
     // rows and nothing per skipped field or line.
     RegistroRighe(const Form1& f, bool legge_oltre, bool per_le_trappole = true)
         : f_(f), legge_oltre_(legge_oltre), per_le_trappole_(per_le_trappole) {}
+    // Its rows point into its own stores: it stays where it was made.
+    RegistroRighe(const RegistroRighe&) = delete;
+    RegistroRighe& operator=(const RegistroRighe&) = delete;
 
     void campo(bool numero, PosizioneCampo dove, std::string_view testo) override;
     void inizio_file(bool treno) override;
