@@ -1,5 +1,6 @@
 #include "compiler/finitura.h"
 
+#include "compiler/osservatore.h"
 #include "compiler/posa_treno.h"
 #include "formato/posa.h"
 
@@ -39,6 +40,26 @@ bool libera(const Form1& f, std::int32_t k) {
     return cella_libera(cella_a(f, k));
 }
 
+// Tells the watcher, if any, what a rule did with its marker; `m.cella` is the marker's cell.
+void osserva(const Form1& f, MarcatoreFinitura m) {
+    if (f.osservatore) f.osservatore->marcatore(m);
+}
+
+// A marker for `m`'s rule at cell k: written when free, lowered when a marker is already there.
+void metti(Form1& f, MarcatoreFinitura m, std::int32_t k, EsitoMarcatore esito) {
+    m.cella = k;
+    m.esito = esito;
+    osserva(f, m);
+}
+
+// The rule's error at cell k (its position in metres), after the watcher hears of the refusal.
+void rifiuta(Form1& f, MarcatoreFinitura m, Errore errore, std::int32_t k) {
+    m.cella = k;
+    m.esito = EsitoMarcatore::rifiutato;
+    osserva(f, m);
+    f.registra_errore(errore, metri(k));
+}
+
 void marca(Form1& f, std::int32_t k) {
     cella& c = cella_a(f, k);
     c.tipo_cella = tipo::marcatore;
@@ -50,18 +71,24 @@ void abbassa_marcatore(Form1& f, std::int32_t k) {
     c.dato0 = minimo<std::int16_t>(kValoreMarcatore, c.dato0);
 }
 
-// A signal near a warning board needs a marker in one of the two cells just before it.
-void marca_davanti_al_segnale(Form1& f, std::int32_t s) {
+// A signal at s near a warning board at n needs a marker in one of the two cells just before
+// it.
+void marca_davanti_al_segnale(Form1& f, std::int32_t s, std::int32_t n) {
+    const MarcatoreFinitura m{RegolaFinitura::davanti_al_segnale, {}, 0, s, -1, n};
     if (libera(f, s - 1)) {
         marca(f, s - 1);
+        metti(f, m, s - 1, EsitoMarcatore::posto);
     } else if (libera(f, s - 2)) {
         marca(f, s - 2);
+        metti(f, m, s - 2, EsitoMarcatore::posto);
     } else if (di_tipo(f, s - 1, tipo::marcatore)) {
         abbassa_marcatore(f, s - 1);
+        metti(f, m, s - 1, EsitoMarcatore::abbassato);
     } else if (di_tipo(f, s - 2, tipo::marcatore)) {
         abbassa_marcatore(f, s - 2);
+        metti(f, m, s - 2, EsitoMarcatore::abbassato);
     } else {
-        f.registra_errore(Errore::marcatore_segnale, metri(s));
+        rifiuta(f, m, Errore::marcatore_segnale, s);
     }
 }
 
@@ -69,40 +96,39 @@ void marca_davanti_al_segnale(Form1& f, std::int32_t s) {
 void regola_avviso(Form1& f, std::int32_t n) {
     for (f.indice2 = 1; f.indice2 <= kSguardoAvviso && n - f.indice2 >= kPrimaCellaGuardata;
          ++f.indice2) {
-        if (di_tipo(f, n - f.indice2, tipo::segnale)) marca_davanti_al_segnale(f, n - f.indice2);
+        if (di_tipo(f, n - f.indice2, tipo::segnale)) marca_davanti_al_segnale(f, n - f.indice2, n);
     }
 }
 
 void finestre_avvicinamento(Form1& f, std::int32_t n) {
+    const MarcatoreFinitura m{RegolaFinitura::avvicinamento, {}, 0, -1, n, -1};
     for (const Finestra& w : kFinestre) {
         if (n <= w.oltre) continue;
         bool marcata = false;
         for (const std::int32_t d : w.distanze) {
             if (!libera(f, n - d)) continue;
             marca(f, n - d);
+            metti(f, m, n - d, EsitoMarcatore::posto);
             marcata = true;
             break;
         }
-        if (!marcata) f.registra_errore(Errore::marcatore_avvicinamento, metri(n));
+        if (!marcata) rifiuta(f, m, Errore::marcatore_avvicinamento, n);
     }
 }
 
 // The inner marker due at cell k, or the cell before or after it; the count restarts from
 // the cell actually marked. When none is free the count runs on and no further inner marker
 // is placed in this slowdown.
-void marcatore_interno(Form1& f, std::int32_t k) {
-    if (libera(f, k)) {
-        marca(f, k);
-        f.contatore = 0;
-    } else if (libera(f, k - 1)) {
-        marca(f, k - 1);
-        f.contatore = 1;
-    } else if (libera(f, k + 1)) {
-        marca(f, k + 1);
-        f.contatore = -1;
-    } else {
-        f.registra_errore(Errore::marcatore_interno, metri(k));
+void marcatore_interno(Form1& f, std::int32_t k, std::int32_t n) {
+    const MarcatoreFinitura m{RegolaFinitura::interno, {}, 0, -1, n, -1};
+    for (const std::int32_t scarto : {0, -1, 1}) {
+        if (!libera(f, k + scarto)) continue;
+        marca(f, k + scarto);
+        f.contatore = -scarto;
+        metti(f, m, k + scarto, EsitoMarcatore::posto);
+        return;
     }
+    rifiuta(f, m, Errore::marcatore_interno, k);
 }
 
 // Inner markers every 8 cells from the start at n up to the slowdown's end, which is left in
@@ -115,7 +141,7 @@ void marcatori_interni(Form1& f, std::int32_t n) {
         ++f.indice2;
         if (f.indice2 >= ultima) return;
         ++f.contatore;
-        if (f.contatore == kPassoInterni) marcatore_interno(f, f.indice2);
+        if (f.contatore == kPassoInterni) marcatore_interno(f, f.indice2, n);
         if (di_tipo(f, f.indice2, tipo::fine_rallentamento)) return;
     }
 }
@@ -129,17 +155,21 @@ std::int32_t fine_dopo(const Form1& f, std::int32_t n) {
     return ultima;
 }
 
-// Exit marker: in front of the first signal within 12 cells from the slowdown's end k.
-void marcatore_uscita(Form1& f, std::int32_t k) {
+// Exit marker: in front of the first signal within 12 cells from the end k of the slowdown
+// starting at n.
+void marcatore_uscita(Form1& f, std::int32_t k, std::int32_t n) {
     const std::int32_t ultima = f.ultima_cella();
     for (std::int32_t j = k; j <= k + kSguardoUscita && j < ultima; ++j) {
         if (!di_tipo(f, j, tipo::segnale)) continue;
+        const MarcatoreFinitura m{RegolaFinitura::uscita, {}, 0, j, n, -1};
         if (libera(f, j - 1)) {
             marca(f, j - 1);
+            metti(f, m, j - 1, EsitoMarcatore::posto);
         } else if (libera(f, j - 2)) {
             marca(f, j - 2);
+            metti(f, m, j - 2, EsitoMarcatore::posto);
         } else {
-            f.registra_errore(Errore::marcatore_interno, metri(k));
+            rifiuta(f, m, Errore::marcatore_interno, k);
         }
         return;
     }
@@ -153,7 +183,7 @@ void regola_rallentamento(Form1& f, std::int32_t n) {
     } else {
         f.indice2 = fine_dopo(f, n);
     }
-    marcatore_uscita(f, f.indice2);
+    marcatore_uscita(f, f.indice2, n);
 }
 
 }  // namespace

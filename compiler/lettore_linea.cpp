@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/celle_riga.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
@@ -278,7 +279,8 @@ Passo riga_montagna(Lettura& l, std::string_view) {
     const Numero inizio = l.numero_segnato();
     const Numero fine = l.numero_segnato();
     std::int32_t tipo = l.numero();
-    const bool inizio_dentro = dentro_le_celle(l.f, cella_di(inizio.valore));
+    const bool inizio_dentro =
+        dentro_le_celle(l.f, celle_montagna(inizio.valore, fine.valore).prima);
     return posa(l, inizio, inizio.campo, inizio_dentro ? fine.campo : inizio.campo,
                 [&] { return memo_montagna(l.f, l.stato, inizio.valore, fine.valore, tipo); });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/celle_riga.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/lettura_righe.h"
 #include "compiler/numeri.h"
@@ -160,7 +161,7 @@ Esito leggi_velocita(Form1& f, StatoTreno& s) {
         const std::int64_t tenuta = arrotonda_pari(velocita.valore / 5.0) * 5;
         osserva_valore(f, {TipoValore::velocita, velocita.valore, tenuta, 0, {}, velocita.campo});
     }
-    const std::int64_t c = cella_di(posizione.valore);
+    const std::int64_t c = cella_della_posizione(posizione.valore);
     if (c > 0) riempi_velocita(f, s, c, CellaN::esclusa);
     s.velocita_precedente = velocita.valore;
     s.campo_velocita = velocita.campo;
@@ -176,7 +177,7 @@ Esito leggi_aderenza(Form1& f, StatoTreno& s) {
     if (oltre_le_celle(f, posizione.valore, kMarginePosizione)) {
         return fine_oltre_le_celle(f, posizione);
     }
-    const std::int64_t c = cella_di(posizione.valore);
+    const std::int64_t c = cella_della_posizione(posizione.valore);
     if (c > 0) {
         if (s.cursore_aderenza > f.ultima_cella()) return fine_oltre_le_celle(f, posizione);
         const std::int32_t prima = s.cursore_aderenza;
@@ -275,25 +276,10 @@ void leggi_dati_stazione(const Form1& f, StatoTreno& s, voce& v) {
 
 // Zone start and end in metres, from the station's centre, type code and zone length.
 void calcola_zona(voce& v, std::int32_t lunghezza) {
-    const std::int32_t centro = v.valore3;
-    switch (v.segno) {
-        case 5:
-        case 6:
-            v.valore1 = somma32(centro, -static_cast<std::int64_t>(lunghezza));
-            v.valore2 = somma32(centro, 150);
-            v.opzione3 = 0;
-            break;
-        case 7:
-        case 8:
-            v.valore1 = somma32(centro, -static_cast<std::int64_t>(lunghezza));
-            v.valore2 = somma32(centro, lunghezza);
-            v.opzione3 = 0;
-            break;
-        default:
-            v.valore1 = memorizza_in<std::int32_t>(arrotonda_pari(centro - lunghezza / 2.0));
-            v.valore2 = somma32(arrotonda_pari(centro + lunghezza / 2.0), v.opzione3 != 0 ? 50 : 0);
-            break;
-    }
+    const ZonaStazione z = zona_stazione(v.valore3, v.segno, lunghezza, v.opzione3 != 0);
+    v.valore1 = memorizza_in<std::int32_t>(z.inizio);
+    v.valore2 = memorizza_in<std::int32_t>(z.fine);
+    if (v.segno >= 5 && v.segno <= 8) v.opzione3 = 0;
 }
 
 // The row of the next station must be free: not beyond the board limit nor past row 80.

@@ -34,12 +34,38 @@ struct ValoreLetto {
     PosizioneCampo campo;   // its field; line 0 when the value has no field of its own
 };
 
+// The finishing rules, each placing markers in a window around a feature.
+enum class RegolaFinitura : std::uint8_t {
+    davanti_al_segnale,  // in front of a signal up to 20 cells before a warning board
+    avvicinamento,       // in one of the three approach windows before a slowdown's start
+    interno,             // every 8 cells inside a slowdown
+    uscita,              // in front of the first signal within 12 cells after a slowdown's end
+};
+
+// What a rule did with its marker.
+enum class EsitoMarcatore : std::uint8_t {
+    posto,      // written into a free cell
+    abbassato,  // a marker already there keeps the lower value
+    rifiutato,  // no cell of the window was free: the rule's error is recorded next
+};
+
+// One marker of a finishing rule: its cell (refused: the cell the recorded error's position
+// names) and the features it serves, -1 where the rule has none.
+struct MarcatoreFinitura {
+    RegolaFinitura regola;
+    EsitoMarcatore esito;
+    std::int64_t cella = 0;
+    std::int64_t segnale = -1;        // the signal's cell
+    std::int64_t rallentamento = -1;  // the slowdown's start cell
+    std::int64_t avviso = -1;         // the warning board's cell
+};
+
 // What the field reader, the two description readers and the placements tell whoever watches
-// a reading: fields read, keywords examined, rows recognised, values stored and cells
-// written. The compile of the program watches nothing (every hook is behind a null pointer);
-// the authors' tool watches to point its messages at rows and to warn of silent traps.
-// A watcher may also ask the readers to read on after an error that stops them, skipping the
-// refused row.
+// a reading: fields read, keywords examined, rows recognised, values stored, cells
+// written and the markers of the finishing rules. The compile of the program watches nothing (every
+// hook is behind a null pointer); the authors' tool watches to point its messages at rows and to
+// warn of silent traps. A watcher may also ask the readers to read on after an error that stops
+// them, skipping the refused row.
 class OsservatoreLettura {
 public:
     virtual ~OsservatoreLettura() = default;
@@ -63,6 +89,8 @@ public:
     // cell k was taken.
     virtual void cella_scritta(std::int64_t k, std::uint8_t tipo) = 0;
     virtual void cella_occupata(std::int64_t k) = 0;
+    // A finishing rule placed, lowered or could not place a marker.
+    virtual void marcatore(const MarcatoreFinitura& m) = 0;
     // Whether the readers read on after an error that stops them.
     virtual bool legge_oltre() const = 0;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "compiler/celle_riga.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/numeri.h"
 #include "compiler/osservatore.h"
@@ -72,7 +73,7 @@ bool prosegui_in_curva(Tracciato& t, std::int32_t& g, std::int64_t fino_a, doubl
 
 // The cell of a board at `posizione`: round(posizione / 50 + 1), when it lies inside the cells.
 std::optional<std::size_t> cella_cartello(const Form1& f, std::int32_t posizione) {
-    const std::int64_t k = cella_dopo(posizione);
+    const std::int64_t k = cella_posata(posizione);
     if (!dentro_le_celle(f, k)) return std::nullopt;
     return static_cast<std::size_t>(k);
 }
@@ -112,7 +113,7 @@ void osserva_velocita(const Form1& f, const IndicatoriVMax& r, const std::int16_
 }  // namespace
 
 EsitoPosa memo_pendenza(Form1& f, StatoLinea& s, std::int32_t posizione, std::int32_t pendenza) {
-    const std::int64_t k = cella_di(posizione);
+    const std::int64_t k = cella_della_posizione(posizione);
     if (k > 0) {
         // At least the cell at the cursor is written, even when the cursor has reached k.
         const std::int64_t ultima = std::max<std::int64_t>(s.cursore_pendenza, k - 1);
@@ -179,8 +180,9 @@ void completa_tracciato(Form1& f, StatoLinea& s) {
 
 EsitoPosa memo_montagna(Form1& f, StatoLinea& s, std::int32_t inizio, std::int32_t fine,
                         std::int32_t& tipo) {
-    const std::int64_t primo = cella_di(inizio);
-    const std::int64_t ultimo = arrotonda_pari(static_cast<double>(fine) / kMetriCellaReali - 1.0);
+    const CelleMontagna celle = celle_montagna(inizio, fine);
+    const std::int64_t primo = celle.prima;
+    const std::int64_t ultimo = celle.ultima;
     if (primo <= ultimo && (!dentro_le_celle(f, primo) || !dentro_le_celle(f, ultimo))) {
         return EsitoPosa::fuori_limiti;
     }

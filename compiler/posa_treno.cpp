@@ -1,13 +1,12 @@
 #include "compiler/posa_treno.h"
 
+#include "compiler/celle_riga.h"
 #include "compiler/osservatore.h"
 #include "formato/posa.h"
 
 namespace brunavia {
 namespace {
 
-// The warning board stands this far before the slowdown's start.
-constexpr double kDistanzaAvviso = 1200.0;
 constexpr std::uint8_t kPrimoSegnoStazione = 80;
 
 // The low bits of a value that a member keeps; the watcher, if any, hears of a value cut.
@@ -51,8 +50,8 @@ bool libera_a(const Form1& f, std::int64_t k) {
 }
 
 // The four cells just before the warning board, type 5 with 1 ... 4 counted backwards.
-Errore segna_prima_dell_avviso(Form1& f, std::int32_t x, std::int32_t d_v) {
-    const std::int64_t j = cella_di(x - kDistanzaAvviso);
+Errore segna_prima_dell_avviso(Form1& f, const CelleRallentamento& celle, std::int32_t d_v) {
+    const std::int64_t j = celle.prima_dell_avviso;
     for (std::int64_t n = 0; n < 4; ++n) {
         if (!dentro_le_celle(f, j - n) || !libera_a(f, j - n)) {
             if (dentro_le_celle(f, j - n)) osserva_rifiuto(f, j - n);
@@ -68,14 +67,6 @@ Errore segna_prima_dell_avviso(Form1& f, std::int32_t x, std::int32_t d_v) {
     }
     return kPosato;
 }
-
-// Start, end and (when there is one) warning cells of a slowdown.
-struct CelleRallentamento {
-    bool con_avviso = false;
-    std::int64_t avviso = 0;
-    std::int64_t inizio = 0;
-    std::int64_t fine = 0;
-};
 
 Errore verifica_rallentamento(const Form1& f, const CelleRallentamento& c) {
     if ((c.con_avviso && !dentro_le_celle(f, c.avviso)) || !dentro_le_celle(f, c.inizio) ||
@@ -124,7 +115,7 @@ void scrivi_rallentamento(Form1& f, const CelleRallentamento& c, const RigaRalle
 }  // namespace
 
 Errore memo_segnale(Form1& f, std::int32_t posizione, RigaSegnale& s) {
-    const std::int64_t i = cella_dopo(posizione);
+    const std::int64_t i = cella_posata(posizione);
     if (!dentro_le_celle(f, i)) return Errore::fuori_celle;
     if (!libera_a(f, i)) {
         osserva_rifiuto(f, i);
@@ -150,19 +141,15 @@ Errore memo_segnale(Form1& f, std::int32_t posizione, RigaSegnale& s) {
 }
 
 Errore memo_rallentamento(Form1& f, std::int32_t x, const RigaRallentamento& r) {
-    CelleRallentamento c;
-    c.con_avviso = x > kInizioConAvviso;
-    c.avviso = cella_dopo(x - kDistanzaAvviso);
-    c.inizio = cella_dopo(x);
-    c.fine = cella_dopo(somma32(x, r.l));
+    const CelleRallentamento c = celle_rallentamento(x, somma32(x, r.l));
     if (const Errore esito = verifica_rallentamento(f, c); esito != kPosato) return esito;
     scrivi_rallentamento(f, c, r);
-    if (c.con_avviso && r.f_ta != 0) return segna_prima_dell_avviso(f, x, r.d_v);
+    if (c.con_avviso && r.f_ta != 0) return segna_prima_dell_avviso(f, c, r.d_v);
     return kPosato;
 }
 
 Errore memo_abbattimento(Form1& f, std::int32_t posizione, std::int32_t valore) {
-    const std::int64_t k = cella_di(posizione);
+    const std::int64_t k = cella_della_posizione(posizione);
     if (!dentro_le_celle(f, k)) return Errore::fuori_celle;
     if (!libera_a(f, k)) {
         osserva_rifiuto(f, k);

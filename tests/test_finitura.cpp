@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "compiler/finitura.h"
 #include "compiler/lettore_treno.h"
+#include "compiler/osservatore.h"
 
 namespace brunavia {
 namespace {
@@ -52,6 +54,66 @@ struct Caso {
     std::size_t da = 0;  // markers compared from this cell upward
 };
 
+// Hears only the markers of the finishing rules.
+class Ascolto : public OsservatoreLettura {
+public:
+    std::vector<MarcatoreFinitura> marcatori;
+
+    void campo(bool, PosizioneCampo, std::string_view) override {}
+    void inizio_file(bool) override {}
+    void generale(PosizioneCampo) override {}
+    void separatore(PosizioneCampo, std::string_view) override {}
+    void parola(PosizioneCampo, std::string_view) override {}
+    void non_esaminato(PosizioneCampo, std::string_view) override {}
+    void riga(TipoRiga) override {}
+    void valore(const ValoreLetto&) override {}
+    void cella_scritta(std::int64_t, std::uint8_t) override {}
+    void cella_occupata(std::int64_t) override {}
+    void marcatore(const MarcatoreFinitura& m) override { marcatori.push_back(m); }
+    bool legge_oltre() const override { return false; }
+};
+
+Errore errore_della_regola(RegolaFinitura r) {
+    switch (r) {
+        case RegolaFinitura::davanti_al_segnale:
+            return Errore::marcatore_segnale;
+        case RegolaFinitura::avvicinamento:
+            return Errore::marcatore_avvicinamento;
+        default:
+            return Errore::marcatore_interno;
+    }
+}
+
+// What the rules tell the watcher agrees with what they did: every marker written or lowered
+// is in the cells, every marker cell they created was told, and every error recorded was told
+// as a refusal, at its position and in its order.
+void verifica_ascolto(const Form1& prima, const Form1& dopo, const Ascolto& a, const char* nome) {
+    std::vector<ErroreRegistrato> rifiuti;
+    for (const MarcatoreFinitura& m : a.marcatori) {
+        const auto k = static_cast<std::size_t>(m.cella);
+        if (m.esito == EsitoMarcatore::rifiutato) {
+            rifiuti.push_back(
+                {errore_della_regola(m.regola), static_cast<std::int32_t>(k * 50), {}, {}});
+        } else {
+            EXPECT_EQ(dopo.celle[k].tipo_cella, tipo::marcatore) << nome << " cell " << k;
+        }
+    }
+    for (std::size_t k = 0; k < dopo.celle.size(); ++k) {
+        if (dopo.celle[k].tipo_cella != tipo::marcatore ||
+            prima.celle[k].tipo_cella == tipo::marcatore)
+            continue;
+        const bool detto = std::any_of(a.marcatori.begin(), a.marcatori.end(), [&](const auto& m) {
+            return m.esito == EsitoMarcatore::posto && m.cella == static_cast<std::int64_t>(k);
+        });
+        EXPECT_TRUE(detto) << nome << " cell " << k;
+    }
+    ASSERT_EQ(rifiuti.size(), dopo.errori_registrati.size()) << nome;
+    for (std::size_t i = 0; i < rifiuti.size(); ++i) {
+        EXPECT_EQ(rifiuti[i].codice, dopo.errori_registrati[i].codice) << nome;
+        EXPECT_EQ(rifiuti[i].posizione, dopo.errori_registrati[i].posizione) << nome;
+    }
+}
+
 void verifica(const std::vector<Caso>& casi, std::size_t celle = 200) {
     for (const Caso& c : casi) {
         Form1 f = modello(c.pose, celle);
@@ -59,6 +121,15 @@ void verifica(const std::vector<Caso>& casi, std::size_t celle = 200) {
         EXPECT_EQ(marcatori(f, c.da), c.attesi) << c.nome;
         EXPECT_EQ(numero(f.codice_errore), c.codice) << c.nome;
         EXPECT_EQ(f.posizione_errore, c.posizione) << c.nome;
+        // Watched, the walk gives the same cells and errors, and tells what it did.
+        const Form1 prima = modello(c.pose, celle);
+        Form1 g = prima;
+        Ascolto a;
+        g.osservatore = &a;
+        applica_finitura(g);
+        EXPECT_EQ(marcatori(g), marcatori(f)) << c.nome;
+        EXPECT_EQ(g.errori_registrati.size(), f.errori_registrati.size()) << c.nome;
+        verifica_ascolto(prima, g, a, c.nome);
     }
 }
 
@@ -190,6 +261,64 @@ TEST(Finitura, LeScansioniSiFermanoAllUltimaCella) {
             {"start at the cell after it", {{38, I, 120}}, {}},
         },
         40);
+}
+
+// The watcher hears, for each marker, the feature it serves: the signal and its warning board,
+// or the slowdown's start.
+TEST(Finitura, LOsservatoreSaPerQualeOggettoEIlMarcatore) {
+    using R = RegolaFinitura;
+    using E = EsitoMarcatore;
+    struct Atteso {
+        R regola;
+        E esito;
+        std::int64_t cella, segnale, rallentamento, avviso;
+    };
+    struct CasoAscolto {
+        const char* nome;
+        std::vector<Posa> pose;
+        std::vector<Atteso> attesi;
+    };
+    const CasoAscolto casi[] = {
+        {"signal before a warning board, its cell before taken",
+         {{50, A}, {45, S}, {44, X}},
+         {{R::davanti_al_segnale, E::posto, 43, 45, -1, 50}}},
+        {"a marker lowered, then a refusal",
+         {{50, A}, {45, S}, {44, M, 200}, {43, X}, {30, S}, {29, X}, {28, X}},
+         {{R::davanti_al_segnale, E::abbassato, 44, 45, -1, 50},
+          {R::davanti_al_segnale, E::rifiutato, 30, 30, -1, 50}}},
+        {"approach, inner and exit markers of one slowdown",
+         {{30, I, 100}, {60, F}, {65, S}, {25, X}},
+         {{R::avvicinamento, E::posto, 24, -1, 30, -1},
+          {R::avvicinamento, E::posto, 19, -1, 30, -1},
+          {R::avvicinamento, E::posto, 12, -1, 30, -1},
+          {R::interno, E::posto, 38, -1, 30, -1},
+          {R::interno, E::posto, 46, -1, 30, -1},
+          {R::interno, E::posto, 54, -1, 30, -1},
+          {R::uscita, E::posto, 64, 65, 30, -1}}},
+        {"exit refused: the error's cell is the slowdown's end",
+         {{30, I, 120}, {40, F}, {45, S}, {44, X}, {43, X}},
+         {{R::avvicinamento, E::posto, 25, -1, 30, -1},
+          {R::avvicinamento, E::posto, 19, -1, 30, -1},
+          {R::avvicinamento, E::posto, 12, -1, 30, -1},
+          {R::uscita, E::rifiutato, 40, 45, 30, -1}}},
+    };
+    for (const CasoAscolto& c : casi) {
+        Form1 f = modello(c.pose);
+        Ascolto a;
+        f.osservatore = &a;
+        applica_finitura(f);
+        ASSERT_EQ(a.marcatori.size(), c.attesi.size()) << c.nome;
+        for (std::size_t i = 0; i < c.attesi.size(); ++i) {
+            const MarcatoreFinitura& m = a.marcatori[i];
+            const Atteso& e = c.attesi[i];
+            EXPECT_EQ(m.regola, e.regola) << c.nome << " " << i;
+            EXPECT_EQ(m.esito, e.esito) << c.nome << " " << i;
+            EXPECT_EQ(m.cella, e.cella) << c.nome << " " << i;
+            EXPECT_EQ(m.segnale, e.segnale) << c.nome << " " << i;
+            EXPECT_EQ(m.rallentamento, e.rallentamento) << c.nome << " " << i;
+            EXPECT_EQ(m.avviso, e.avviso) << c.nome << " " << i;
+        }
+    }
 }
 
 TEST(Finitura, MinimoRestituisceIlMinore) {

@@ -32,6 +32,7 @@ public:
     void riga(TipoRiga tipo) override { tipi.push_back(tipo); }
     void valore(const ValoreLetto&) override {}
     void cella_scritta(std::int64_t, std::uint8_t) override {}
+    void marcatore(const MarcatoreFinitura&) override {}
     void cella_occupata(std::int64_t) override {}
     bool legge_oltre() const override { return true; }
 };

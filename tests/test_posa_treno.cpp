@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "compiler/celle_riga.h"
 #include "compiler/lettore_campi.h"
+#include "compiler/lettore_treno.h"
 #include "compiler/posa_treno.h"
 
 namespace brunavia {
@@ -315,6 +317,49 @@ TEST(SegniStazione, SovrascrivonoLeCelleSenzaGuardarneIlTipo) {
     ASSERT_EQ(segna_stazione(f, 1, stazione), kPosato);
     EXPECT_EQ(f.celle[8].tipo_cella, tipo::fine_stazione);
     EXPECT_EQ(f.celle[7].attributo2, 81);
+}
+
+// --- the cells a row names ---
+
+// The cells the tool shows for a row are those the compile writes: rows read from a
+// description, half a cell off the grid so that every rounding shows.
+TEST(CelleDellaRiga, SonoQuelleCheLaCompilazioneScrive) {
+    struct Caso {
+        TipoRiga tipo;
+        const char* riga;
+        std::vector<std::optional<std::int64_t>> valori;
+        std::vector<std::pair<RuoloCella, std::uint8_t>> attesi;  // role, the type of its cell
+    };
+    const Caso casi[] = {
+        {TipoRiga::segnale,
+         "segnale, 1425, 1, 2, 3, 1, 0, 0, 0, 0, 0, 0",
+         {1425},
+         {{RuoloCella::posata, tipo::segnale}}},
+        {TipoRiga::rallentamento,
+         "rallentamento, 3025, 60, 1050, 7, 0, 0",
+         {3025, 60, 1050},
+         {{RuoloCella::inizio, tipo::inizio_rallentamento},
+          {RuoloCella::avviso, tipo::avviso_rallentamento},
+          {RuoloCella::fine, tipo::fine_rallentamento}}},
+        {TipoRiga::rallentamento,
+         "rallentamento, 1475, 60, 75, 7, 0, 0",
+         {1475, 60, 75},
+         {{RuoloCella::inizio, tipo::inizio_rallentamento},
+          {RuoloCella::fine, tipo::fine_rallentamento}}},
+        {TipoRiga::abbattimento, "abbattimento, 5075, 0", {5075}, {{RuoloCella::posizione, 13}}},
+    };
+    for (const Caso& c : casi) {
+        Form1 f = linea_120_km();
+        leggi_descrizione_treno(f, std::string("[generale]\r\n") + c.riga + "\r\n[fine]\r\n", 25);
+        ASSERT_EQ(numero(f.codice_errore), 0) << c.riga;
+        const auto celle = celle_della_riga(c.tipo, c.valori);
+        ASSERT_EQ(celle.size(), c.attesi.size()) << c.riga;
+        for (std::size_t i = 0; i < celle.size(); ++i) {
+            EXPECT_EQ(celle[i].ruolo, c.attesi[i].first) << c.riga << " " << i;
+            const auto k = static_cast<std::size_t>(celle[i].k);
+            EXPECT_EQ(f.celle[k].tipo_cella, c.attesi[i].second) << c.riga << " cella " << k;
+        }
+    }
 }
 
 }  // namespace

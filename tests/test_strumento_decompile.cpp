@@ -217,6 +217,25 @@ TEST(StrumentoDecompile, PosizioniFuoriDallaGrigliaRitornanoAgliStessiByte) {
          "velocita,  5025,  90\r\nvelocita,  5075,  40\r\nvelocita,  19975,  30\r\n"
          "velocita,  20025,  50\r\n",
          ""},
+        // several rows at one position beyond the line's end: each writes one cell more, the
+        // last cell only by the completion after the rows, with the last row's speed
+        {"velocita' ripetute oltre la fine", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\nvelocita,  26900,  90\r\n",
+         ""},
+        {"velocita' ripetute fino alla penultima cella", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\n",
+         ""},
+        {"velocita' ripetute oltre la fine, poi oltre l'ultima cella", "",
+         "velocita,  0,  100\r\nvelocita,  26900,  60\r\nvelocita,  26900,  70\r\n"
+         "velocita,  26900,  80\r\nvelocita,  26900,  90\r\nvelocita,  26900,  40\r\n"
+         "velocita,  26900,  0\r\n",
+         ""},
+        {"velocita' ripetute dopo la fine della linea, prima delle ultime celle", "",
+         "velocita,  0,  100\r\nvelocita,  23000,  60\r\nvelocita,  23000,  70\r\n"
+         "velocita,  23000,  80\r\n",
+         ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -355,6 +374,41 @@ TEST(StrumentoDecompile, FileDanneggiatiRifiutatiConIlMessaggioDiDump) {
         EXPECT_EQ(esegui({"dump", file.string()}, out_dump, err_dump), 1);
         EXPECT_EQ(err, err_dump);
         EXPECT_TRUE(fs::is_empty(c.uscita.percorso()));
+    }
+}
+
+// After an error in the line's general section the compile still writes its files, the plan
+// sized and no point of it set: dump, plot and decompile say where such a plan comes from
+// instead of calling it damaged.
+TEST(StrumentoDecompile, PianoScrittoDopoUnErroreDellaSezioneGenerale) {
+    Cartelle c;
+    std::string linea = testo_di(righe_linea());
+    const std::string ripetizione = "ripetizione segnali 4 codici,    0    ,0";
+    ASSERT_NE(linea.find(ripetizione), std::string::npos);
+    linea.replace(linea.find(ripetizione), ripetizione.size(), ripetizione + "7");
+    const fs::path descrizioni = c.uscita / "descrizioni";
+    fs::create_directories(descrizioni);
+    prova::scrivi_byte(descrizioni / "Brunavia_linea.txt", linea);
+    prova::scrivi_byte(descrizioni / "Brunavia_706-.txt", testo_di(righe_treno()));
+    const std::string compilati = c.compilati.percorso().string();
+    std::string out, err;
+    esegui({"compile", (descrizioni / "Brunavia_linea.txt").string(),
+            (descrizioni / "Brunavia_706-.txt").string(), "-o", compilati},
+           out, err);
+    ASSERT_NE(err.find("Errore n. 4"), std::string::npos) << err;
+    const fs::path piano = c.compilati / "Brunavia_linea.dat";
+    ASSERT_TRUE(fs::exists(piano)) << err;
+    const std::vector<std::vector<std::string>> comandi = {
+        {"dump", piano.string()},
+        {"plot", compilati, "-o", (c.uscita / "x.svg").string()},
+        {"decompile", compilati, "-o", (c.uscita / "testi").string()}};
+    for (const auto& comando : comandi) {
+        EXPECT_EQ(esegui(comando, out, err), 1) << comando[0];
+        EXPECT_NE(err.find("sezione [generale] della descrizione della linea si ferma su un "
+                           "errore"),
+                  std::string::npos)
+            << comando[0] << ": " << err;
+        EXPECT_EQ(err.find("danneggiat"), std::string::npos) << comando[0] << ": " << err;
     }
 }
 

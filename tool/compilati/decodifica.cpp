@@ -1,5 +1,6 @@
 #include "tool/compilati/decodifica.h"
 
+#include <algorithm>
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,21 @@ ValorePunto leggi_valore(LetturaBinaria& l) {
     }
 }
 
+// A plan whose every point is unset: the compile writes it so when the line description's
+// general section stopped on an error after the length was read (the plan is sized, and no
+// point is computed). It is no damage of the file, and says what to do.
+void verifica_piano_calcolato(const std::vector<ValorePunto>& valori) {
+    const bool nessuno = std::all_of(valori.begin(), valori.end(), [](const ValorePunto& v) {
+        return v.tipo == Tracciato::non_impostato;
+    });
+    if (!nessuno) return;
+    throw ErroreDecodifica(
+        "piano senza alcun punto impostato (" + std::to_string(valori.size() / 2) +
+        " punti): la compilazione lo scrive così quando la sezione [generale] della "
+        "descrizione della linea si ferma su un errore; correggere l'errore e compilare di "
+        "nuovo");
+}
+
 // Each column starts with the two 16-bit points of the plan's start.
 void verifica_inizio_colonna(const std::vector<ValorePunto>& valori, std::size_t primo,
                              const char* colonna) {
@@ -178,6 +194,7 @@ Tracciato decodifica_tracciato(std::string_view byte) {
                                "file troncato o danneggiato");
     }
     const std::size_t punti = valori.size() / 2;
+    verifica_piano_calcolato(valori);
     verifica_inizio_colonna(valori, 0, "x");
     verifica_inizio_colonna(valori, punti, "y");
     Tracciato t;

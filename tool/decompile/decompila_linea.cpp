@@ -463,7 +463,7 @@ void aggiungi(std::string& testo, const std::string& riga) {
 }  // namespace
 
 std::vector<RigaSerie> righe_da_serie(const std::vector<std::int32_t>& valori,
-                                      std::size_t fine_riempimento) {
+                                      std::size_t fine_riempimento, UltimaCella ultima) {
     std::vector<RigaSerie> righe;
     if (valori.empty()) return righe;
     righe.push_back({0, valori[0]});
@@ -477,9 +477,13 @@ std::vector<RigaSerie> righe_da_serie(const std::vector<std::int32_t>& valori,
     }
     if (ultimo_oltre == fine || fine == 0) return righe;
     // A row at cell `fine` sets the value of that cell; each further row there writes the
-    // cell at the cursor and sets the value of the next one.
+    // cell at the cursor and sets the value of the next one. When only the completion writes
+    // cell N, the row that sets its value is the last: one more would set it again.
     righe.push_back({metri(fine), valori[fine]});
-    for (std::size_t k = fine; k < ultimo_oltre; ++k) {
+    const std::size_t fino = ultima == UltimaCella::dal_completamento
+                                 ? std::min(ultimo_oltre, valori.size() - 1)
+                                 : ultimo_oltre;
+    for (std::size_t k = fine; k < fino; ++k) {
         righe.push_back({metri(fine), k + 1 < valori.size() ? valori[k + 1] : 0});
     }
     return righe;

@@ -51,6 +51,10 @@ struct LineaRicostruita {
     std::vector<CartelloRicostruito> cartelli;
 };
 
+// Who writes the last cell N of a fill: the rows themselves (gradients, adhesion), or only the
+// completion after the last row, with that row's value (speeds: their rows stop before N).
+enum class UltimaCella { dalle_righe, dal_completamento };
+
 // Rows (position, value) that make the compile's cursor fill of `valori` (cells 0 ... N)
 // write exactly those values: a first row at 0, one row at each change up to cell
 // `fine_riempimento` - 1 (where the completion after the last row stops), and for values
@@ -60,7 +64,8 @@ struct RigaSerie {
     std::int32_t valore = 0;
 };
 std::vector<RigaSerie> righe_da_serie(const std::vector<std::int32_t>& valori,
-                                      std::size_t fine_riempimento);
+                                      std::size_t fine_riempimento,
+                                      UltimaCella ultima = UltimaCella::dalle_righe);
 
 // How the climbing stretches are recovered: `per_tratti` one row per run of a kind (split where
 // its type-11 markers change step), as an author writes them; `per_celle` a four-cell stretch

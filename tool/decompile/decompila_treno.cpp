@@ -39,7 +39,8 @@ void ricostruisci_riempimenti(const std::vector<cella>& celle, TrenoRicostruito&
     for (const RigaSerie& r : righe_da_serie(serie(celle, &cella::attributo6), fine)) {
         t.aderenze.push_back({r.posizione, r.valore});
     }
-    for (const RigaSerie& r : righe_da_serie(serie(celle, &cella::attributo4), fine)) {
+    for (const RigaSerie& r :
+         righe_da_serie(serie(celle, &cella::attributo4), fine, UltimaCella::dal_completamento)) {
         t.velocita.push_back({r.posizione, r.valore * 5});
     }
 }

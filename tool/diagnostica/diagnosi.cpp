@@ -78,39 +78,27 @@ std::string occupante(const ErroreRegistrato& e, std::size_t indice, const Regis
     return testo;
 }
 
-// The errors of the finishing rules point at the row of the signal or slowdown concerned.
-void riga_della_finitura(const ErroreRegistrato& e, const RegistroRighe& r, Diagnosi& d) {
-    if (!e.posizione) return;
-    const std::int64_t k = *e.posizione / kMetriCella;
-    const ParolaLetta* p = nullptr;
-    std::string oggetto;
-    if (e.codice == Errore::marcatore_segnale) {
-        p = r.riga_con_cella(k, tipo::segnale);
-        oggetto = "il segnale";
-    } else if (e.codice == Errore::marcatore_avvicinamento) {
-        p = r.riga_con_cella(k, tipo::inizio_rallentamento);
-        oggetto = "il rallentamento";
-    } else {
-        p = r.rallentamento_su(k);
-        oggetto = "il rallentamento";
+// The row that wrote the signal or the slowdown start a finishing rule's marker serves, with
+// what it is.
+std::pair<const ParolaLetta*, std::string_view> riga_servita(const MarcatoreFinitura& m,
+                                                             const RegistroRighe& r) {
+    if (m.regola == RegolaFinitura::davanti_al_segnale) {
+        return {r.riga_con_cella(m.segnale, tipo::segnale), "il segnale"};
     }
-    if (!p) return;
-    d.luogo = luogo_della_riga(*p);
-    d.messaggio += " (" + oggetto + " della riga " + std::to_string(p->dove.riga) + " è" +
-                   a_metri(*p) + ", cella " + std::to_string(k) + ")";
+    return {r.riga_con_cella(m.rallentamento, tipo::inizio_rallentamento), "il rallentamento"};
 }
 
-// Whether the finishing rules put a marker in front of the signal on cell k: a warning board
-// lies within the 20 cells after it, or a slowdown ends within the 12 cells before it.
-bool marcatore_davanti_al_segnale(const RegistroRighe& r, std::int64_t k) {
-    if (r.tipo_della_cella(k) != tipo::segnale) return false;
-    for (std::int64_t j = k + 1; j <= k + 20; ++j) {
-        if (r.tipo_della_cella(j) == tipo::avviso_rallentamento) return true;
-    }
-    for (std::int64_t j = std::max<std::int64_t>(0, k - 12); j <= k; ++j) {
-        if (r.tipo_della_cella(j) == tipo::fine_rallentamento) return true;
-    }
-    return false;
+// The errors of the finishing rules point at the row of the signal or slowdown concerned.
+void riga_della_finitura(const ErroreRegistrato& e, std::size_t indice, const RegistroRighe& r,
+                         Diagnosi& d) {
+    const MarcatoreFinitura* m = r.marcatore_rifiutato(indice);
+    if (!e.posizione || !m) return;
+    const auto [p, oggetto] = riga_servita(*m, r);
+    if (!p) return;
+    d.luogo = luogo_della_riga(*p);
+    d.messaggio += " (" + std::string(oggetto) + " della riga " + std::to_string(p->dove.riga) +
+                   " è" + a_metri(*p) + ", cella " + std::to_string(*e.posizione / kMetriCella) +
+                   ")";
 }
 
 // Errors 1250 and 1251: cell 1 holds a feature. They point at the row that put it there, or
@@ -124,20 +112,13 @@ void riga_del_timbro(const RegistroRighe& r, Diagnosi& d) {
         p && std::find(p->tipi.begin(), p->tipi.end(), TipoRiga::abbattimento) != p->tipi.end();
     std::string chi = std::string(nome_occupante(abbattimento ? tipo::abbattimento_nullo : t)) +
                       " di questa riga";
-    if (!p && t == tipo::marcatore) {
-        // In front of a signal on cell 2 or 3, or 5 to 20 cells before a slowdown's start.
-        for (std::int64_t k = 3; !p && k >= 2; --k) {
-            if (marcatore_davanti_al_segnale(r, k)) p = r.riga_con_cella(k, tipo::segnale);
-        }
-        chi =
-            "da un marcatore che le regole di finitura mettono davanti al segnale di questa "
-            "riga";
-        for (std::int64_t k = 6; !p && k <= 21; ++k) {
-            p = r.riga_con_cella(k, tipo::inizio_rallentamento);
-            chi =
-                "da un marcatore che le regole di finitura mettono prima del rallentamento di "
-                "questa riga";
-        }
+    const MarcatoreFinitura* m = t == tipo::marcatore ? r.marcatore_in(kCellaTimbro) : nullptr;
+    if (!p && m) {
+        const bool segnale = m->segnale >= 0;
+        p = segnale ? r.riga_con_cella(m->segnale, tipo::segnale)
+                    : r.riga_con_cella(m->rallentamento, tipo::inizio_rallentamento);
+        chi = std::string("da un marcatore che le regole di finitura mettono ") +
+              (segnale ? "davanti al segnale" : "prima del rallentamento") + " di questa riga";
     }
     if (!p) return;
     d.luogo = luogo_della_posizione(*p);
@@ -159,17 +140,24 @@ void generale_all_ultima_riga(const RegistroRighe& r, Diagnosi& d) {
         "[fine]";
 }
 
-// The cursor of the gradients (line) or of the adhesion (train) ran past the last cell: error
-// 15 of a row that lies inside the cells. Says which rows pushed it there.
-std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const RegistroRighe& r) {
-    const bool treno = e.luogo.file == FileDescrizione::treno;
-    const ParolaLetta* p = r.riga_del_campo(treno, e.luogo.campo);
+// What pushed the cursor of the gradients (line) or of the adhesion (train) past the last
+// cell. It is the same text for every row of a run read on past the cells, so the last one
+// made is kept and given again.
+std::string testo_cursore_oltre(bool treno, const SpintaCursore& s, std::int64_t ultima) {
+    struct Fatto {
+        bool treno;
+        SpintaCursore s;
+        std::int64_t ultima;
+        std::string testo;
+    };
+    thread_local std::optional<Fatto> ultimo;
+    if (ultimo && ultimo->treno == treno && ultimo->ultima == ultima &&
+        ultimo->s.righe == s.righe && ultimo->s.prima_riga == s.prima_riga &&
+        ultimo->s.ultima_riga == s.ultima_riga && ultimo->s.cella_minima == s.cella_minima &&
+        ultimo->s.cella_massima == s.cella_massima && ultimo->s.cursore == s.cursore) {
+        return ultimo->testo;
+    }
     const TipoRiga riga = treno ? TipoRiga::aderenza : TipoRiga::pendenza;
-    if (!e.posizione || !p || p->tipi.size() != 1 || p->tipi.front() != riga) return std::nullopt;
-    const std::int64_t ultima = r.ultima_cella();
-    if ((*e.posizione + 100.0) / kMetriCella > static_cast<double>(ultima)) return std::nullopt;
-    const SpintaCursore& s = r.file(treno).spinta;
-    if (s.righe == 0 || s.cursore <= ultima) return std::nullopt;
     const std::string nome(nome_riga(riga));
     const std::string celle = s.cella_minima == s.cella_massima
                                   ? "alla cella " + std::to_string(s.cella_minima)
@@ -180,11 +168,27 @@ std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const Regist
             ? "la riga " + std::to_string(s.prima_riga) + " (" + celle + ") lo ha portato"
             : "le righe " + std::to_string(s.prima_riga) + "-" + std::to_string(s.ultima_riga) +
                   " (" + std::to_string(s.righe) + " righe, " + celle + ") lo hanno portato";
-    return std::string("il cursore ") + (treno ? "dell'aderenza" : "delle pendenze") +
-           " è oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" + nome +
-           "' alla cella del cursore o prima lo sposta avanti di una cella, e " + righe +
-           " alla cella " + std::to_string(s.cursore) +
-           "; scrivere una sola riga per cella, in ordine di posizione";
+    ultimo = Fatto{treno, s, ultima,
+                   std::string("il cursore ") + (treno ? "dell'aderenza" : "delle pendenze") +
+                       " è oltre l'ultima cella (" + std::to_string(ultima) + "): ogni riga '" +
+                       nome + "' alla cella del cursore o prima lo sposta avanti di una cella, e " +
+                       righe + " alla cella " + std::to_string(s.cursore) +
+                       "; scrivere una sola riga per cella, in ordine di posizione"};
+    return ultimo->testo;
+}
+
+// The cursor of the gradients (line) or of the adhesion (train) ran past the last cell: error
+// 15 of a row `p` that lies inside the cells. Says which rows pushed it there.
+std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const ParolaLetta* p,
+                                         const RegistroRighe& r) {
+    const bool treno = e.luogo.file == FileDescrizione::treno;
+    const TipoRiga riga = treno ? TipoRiga::aderenza : TipoRiga::pendenza;
+    if (!e.posizione || !p || p->tipi.size() != 1 || p->tipi.front() != riga) return std::nullopt;
+    const std::int64_t ultima = r.ultima_cella();
+    if ((*e.posizione + 100.0) / kMetriCella > static_cast<double>(ultima)) return std::nullopt;
+    const SpintaCursore& s = r.file(treno).spinta;
+    if (s.righe == 0 || s.cursore <= ultima) return std::nullopt;
+    return testo_cursore_oltre(treno, s, ultima);
 }
 
 // The zone a station row computed, if it got so far.
@@ -220,9 +224,7 @@ std::optional<std::string> stazione_vicina(const ErroreRegistrato& e, const Regi
 
 // Error 15 at a row's second field: the curve or the climbing stretch ends past the plan or
 // the cells, though it starts inside them.
-std::optional<std::string> fine_oltre(const ErroreRegistrato& e, const RegistroRighe& r) {
-    const bool treno = e.luogo.file == FileDescrizione::treno;
-    const ParolaLetta* p = r.riga_del_campo(treno, e.luogo.campo);
+std::optional<std::string> fine_oltre(const ErroreRegistrato& e, const ParolaLetta* p) {
     if (!p || p->campi.empty() || p->tipi.size() != 1) return std::nullopt;
     const bool primo = p->campi.front().dove.riga == e.luogo.campo.riga &&
                        p->campi.front().dove.colonna == e.luogo.campo.colonna;
@@ -245,8 +247,10 @@ std::string spiegazione(const ErroreRegistrato& e, std::size_t indice, const Reg
         return "posizione prima dell'inizio della linea";
     }
     if (e.codice == Errore::fuori_celle && r) {
-        if (const auto fine = fine_oltre(e, *r)) return *fine;
-        if (const auto cursore = cursore_oltre(e, *r)) return *cursore;
+        const ParolaLetta* p =
+            r->riga_del_campo(e.luogo.file == FileDescrizione::treno, e.luogo.campo);
+        if (const auto fine = fine_oltre(e, p)) return *fine;
+        if (const auto cursore = cursore_oltre(e, p, *r)) return *cursore;
     }
     if (e.codice == Errore::stazioni_vicine && r) {
         if (const auto vicina = stazione_vicina(e, *r)) return *vicina;
@@ -306,7 +310,7 @@ Diagnosi diagnosi_errore(const ErroreRegistrato& e, std::size_t indice,
     d.messaggio = spiegazione(e, indice, registro);
     if (!registro || !puo_spostarsi(e)) return d;
     if (e.luogo.file == FileDescrizione::nessuno && errore_di_finitura(e.codice)) {
-        riga_della_finitura(e, *registro, d);
+        riga_della_finitura(e, indice, *registro, d);
     }
     if (e.codice == Errore::timbro_occupato || e.codice == Errore::codici_gara_occupati) {
         riga_del_timbro(*registro, d);

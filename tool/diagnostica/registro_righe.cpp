@@ -46,9 +46,17 @@ bool intestazione_di_sezione(std::string_view testo) {
 
 }  // namespace
 
+template <typename T>
+void RegistroRighe::aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore) {
+    if (tratto.quanti_ == 0) tratto.primo_ = deposito.size();
+    tratto.deposito_ = &deposito;
+    deposito.push_back(std::move(valore));
+    ++tratto.quanti_;
+}
+
 void RegistroRighe::campo(bool numero, PosizioneCampo dove, std::string_view testo) {
     if (parola_corrente_)
-        parole_[*parola_corrente_].campi.push_back({numero, dove, std::string(testo)});
+        aggiungi(parole_[*parola_corrente_].campi, campi_, {numero, dove, std::string(testo)});
     FileLetto& file = corrente();
     file.ultima_riga = std::max(file.ultima_riga, dove.riga);
     if (!per_le_trappole_ || dove.riga < 1) return;
@@ -88,6 +96,8 @@ void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {
     }
     if (per_le_trappole_ && !senza_interesse(ultima.testo, ultima_prima_della_riga_)) return;
     const int riga = ultima.dove.riga;
+    if (!ultima.campi.empty()) campi_.resize(ultima.campi.primo_);
+    if (!ultima.valori.empty()) valori_.resize(ultima.valori.primo_);
     parole_.pop_back();
     indici.pop_back();
     const bool altra_sulla_riga =
@@ -99,7 +109,10 @@ void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {
 void RegistroRighe::togli_ultimo_campo() {
     if (!parola_corrente_) return;
     auto& campi = parole_[*parola_corrente_].campi;
-    if (!campi.empty()) campi.pop_back();
+    if (!campi.empty()) {
+        campi_.pop_back();
+        --campi.quanti_;
+    }
     parola_corrente_.reset();
 }
 
@@ -142,7 +155,7 @@ void RegistroRighe::non_esaminato(PosizioneCampo dove, std::string_view testo) {
 }
 
 void RegistroRighe::riga(TipoRiga tipo) {
-    if (parola_corrente_) parole_[*parola_corrente_].tipi.push_back(tipo);
+    if (parola_corrente_) aggiungi(parole_[*parola_corrente_].tipi, tipi_, tipo);
 }
 
 // A fill that wrote only the cell at the cursor, its row lying at or before it, pushed the
@@ -172,7 +185,9 @@ void RegistroRighe::valore(const ValoreLetto& v) {
         if (stazioni_.size() <= riga) stazioni_.resize(riga + 1);
         stazioni_[riga] = *parola_corrente_ + 1;
     }
-    if (parola_corrente_) parole_[*parola_corrente_].valori.push_back({v, std::string(v.nome)});
+    if (parola_corrente_) {
+        aggiungi(parole_[*parola_corrente_].valori, valori_, {v, std::string(v.nome)});
+    }
 }
 
 void RegistroRighe::cella_scritta(std::int64_t k, std::uint8_t tipo) {
@@ -192,6 +207,28 @@ void RegistroRighe::cella_occupata(std::int64_t k) {
     rifiuti_.push_back(r);
 }
 
+void RegistroRighe::marcatore(const MarcatoreFinitura& m) {
+    marcatori_.push_back({f_.errori_registrati.size(), m});
+}
+
+const MarcatoreFinitura* RegistroRighe::marcatore_rifiutato(std::size_t indice) const {
+    const auto i =
+        std::lower_bound(marcatori_.begin(), marcatori_.end(), indice,
+                         [](const MarcatoreVisto& v, std::size_t n) { return v.errore < n; });
+    for (auto j = i; j != marcatori_.end() && j->errore == indice; ++j) {
+        if (j->marcatore.esito == EsitoMarcatore::rifiutato) return &j->marcatore;
+    }
+    return nullptr;
+}
+
+const MarcatoreFinitura* RegistroRighe::marcatore_in(std::int64_t k) const {
+    for (auto i = marcatori_.rbegin(); i != marcatori_.rend(); ++i) {
+        if (i->marcatore.cella == k && i->marcatore.esito != EsitoMarcatore::rifiutato)
+            return &i->marcatore;
+    }
+    return nullptr;
+}
+
 // Refusals are recorded in the order of the errors, rows in reading order (the line description,
 // then the train's): both are searched by halves, so that a report stays linear in its errors.
 const CellaRifiutata* RegistroRighe::rifiuto_di(std::size_t indice) const {
@@ -206,15 +243,6 @@ const ParolaLetta* RegistroRighe::riga_con_cella(std::int64_t k, std::uint8_t ti
         if (i->k == k && i->tipo == tipo) return &parole_[i->parola];
     }
     return nullptr;
-}
-
-const ParolaLetta* RegistroRighe::rallentamento_su(std::int64_t k) const {
-    const CellaScritta* migliore = nullptr;
-    for (const CellaScritta& c : celle_) {
-        if (c.tipo != tipo::inizio_rallentamento || c.k >= k) continue;
-        if (!migliore || c.k > migliore->k) migliore = &c;
-    }
-    return migliore ? &parole_[migliore->parola] : nullptr;
 }
 
 const ParolaLetta* RegistroRighe::riga_del_campo(bool treno, PosizioneCampo dove) const {

@@ -28,15 +28,36 @@ struct ValoreRiga {
     std::string nome;
 };
 
+// The run of one row in one of the register's stores: the register keeps every row's fields
+// (and kinds, and values) one after the other in a single vector, so that a row costs no
+// allocation of its own. Read once the reading is over.
+template <typename T>
+class TrattoDeposito {
+public:
+    const T* begin() const { return deposito_ ? deposito_->data() + primo_ : nullptr; }
+    const T* end() const { return begin() + quanti_; }
+    std::size_t size() const { return quanti_; }
+    bool empty() const { return quanti_ == 0; }
+    const T& front() const { return *begin(); }
+    const T& back() const { return end()[-1]; }
+    const T& operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    friend class RegistroRighe;
+    const std::vector<T>* deposito_ = nullptr;
+    std::size_t primo_ = 0;
+    std::size_t quanti_ = 0;
+};
+
 // A field examined as a keyword, with what it ran: the rows recognised, the fields they read
 // and the values they stored.
 struct ParolaLetta {
     bool treno = false;
     PosizioneCampo dove;
     std::string testo;
-    std::vector<TipoRiga> tipi;
-    std::vector<CampoLetto> campi;
-    std::vector<ValoreRiga> valori;
+    TrattoDeposito<TipoRiga> tipi;
+    TrattoDeposito<CampoLetto> campi;
+    TrattoDeposito<ValoreRiga> valori;
 
     // The row's first number, its position for most rows.
     std::optional<std::int64_t> primo_numero() const;
@@ -89,6 +110,11 @@ struct CellaRifiutata {
     std::uint8_t tipo_occupante = 0;
     std::optional<std::size_t> parola_occupante;
 };
+// A marker of the finishing rules, with the number of errors recorded before it.
+struct MarcatoreVisto {
+    std::size_t errore = 0;
+    MarcatoreFinitura marcatore;
+};
 
 // Records everything the readers and placements report during one compile: the tool uses it
 // to point errors at their rows and to find the format's silent traps. With `legge_oltre`
@@ -100,6 +126,9 @@ public:
     // rows and nothing per skipped field or line.
     RegistroRighe(const Form1& f, bool legge_oltre, bool per_le_trappole = true)
         : f_(f), legge_oltre_(legge_oltre), per_le_trappole_(per_le_trappole) {}
+    // Its rows point into its own stores: it stays where it was made.
+    RegistroRighe(const RegistroRighe&) = delete;
+    RegistroRighe& operator=(const RegistroRighe&) = delete;
 
     void campo(bool numero, PosizioneCampo dove, std::string_view testo) override;
     void inizio_file(bool treno) override;
@@ -111,6 +140,7 @@ public:
     void valore(const ValoreLetto& v) override;
     void cella_scritta(std::int64_t k, std::uint8_t tipo) override;
     void cella_occupata(std::int64_t k) override;
+    void marcatore(const MarcatoreFinitura& m) override;
     bool legge_oltre() const override { return legge_oltre_; }
 
     const std::deque<ParolaLetta>& parole() const { return parole_; }
@@ -119,9 +149,12 @@ public:
 
     // The refusal that preceded error number `indice` of the compile, if any.
     const CellaRifiutata* rifiuto_di(std::size_t indice) const;
-    // The last row that wrote a cell of type `tipo` at k; the row whose slowdown covers k.
+    // The finishing rule's refusal that error number `indice` of the compile records, if any;
+    // the last marker a rule wrote or lowered at cell k.
+    const MarcatoreFinitura* marcatore_rifiutato(std::size_t indice) const;
+    const MarcatoreFinitura* marcatore_in(std::int64_t k) const;
+    // The last row that wrote a cell of type `tipo` at k.
     const ParolaLetta* riga_con_cella(std::int64_t k, std::uint8_t tipo) const;
-    const ParolaLetta* rallentamento_su(std::int64_t k) const;
     // The row that read the field at `dove` of the given file.
     const ParolaLetta* riga_del_campo(bool treno, PosizioneCampo dove) const;
     // The last station row whose zone was computed for table row `riga`: the station stored
@@ -143,6 +176,9 @@ private:
     // line).
     bool senza_interesse(std::string_view testo, bool prima);
     void spinta_del_cursore(const ValoreLetto& v);
+    // Appends to the current row's run in `deposito`, which that run ends.
+    template <typename T>
+    void aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore);
 
     const Form1& f_;
     bool legge_oltre_;
@@ -151,6 +187,9 @@ private:
     FileLetto linea_;
     FileLetto treno_;
     std::deque<ParolaLetta> parole_;  // never moved as it grows
+    std::vector<TipoRiga> tipi_;      // the rows' runs, in the order of `parole_`
+    std::vector<CampoLetto> campi_;
+    std::vector<ValoreRiga> valori_;
     std::optional<std::size_t> parola_corrente_;
     std::array<bool, 2> intestazione_tenuta_{};  // per file: a section header was kept
     int riga_in_corso_ = 0;                      // the line of the last field read
@@ -158,6 +197,7 @@ private:
     bool ultima_prima_della_riga_ = true;        // the last keyword began its line
     std::vector<CellaScritta> celle_;
     std::vector<CellaRifiutata> rifiuti_;
+    std::vector<MarcatoreVisto> marcatori_;
     std::vector<std::size_t> stazioni_;  // table row -> index into parole_ (+ 1; 0: none)
 };
 

@@ -94,8 +94,9 @@ std::string senza_spazi_ai_lati(std::string_view testo) {
 }
 
 bool intestazione(std::string_view testo) {
-    const std::string t = senza_spazi_ai_lati(testo);
-    return !t.empty() && t.front() == '[' && contiene(t, "]");
+    const auto inizio = testo.find_first_not_of(" \t");
+    return inizio != std::string_view::npos && testo[inizio] == '[' &&
+           testo.find(']', inizio) != std::string_view::npos;
 }
 
 bool solo_trattini(std::string_view testo) {
@@ -309,7 +310,7 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
     const int riga = p.dove.riga;
     const auto letti = static_cast<int>(p.campi.size()) + 1;
     const auto trovati = file.riga(riga).campi;
-    const std::string chiave = citato(p.testo);
+    const auto chiave = [&p] { return citato(p.testo); };  // only for a warning
     const bool fuori_riga = std::any_of(p.campi.begin(), p.campi.end(),
                                         [&](const CampoLetto& c) { return c.dove.riga != riga; });
     if (fuori_riga) {
@@ -318,7 +319,7 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
                                "dopo " + citato(*parola) +
                                    " c'è un tabulatore, che non separa i campi: la parola "
                                    "chiave arriva fino alla virgola (" +
-                                   chiave +
+                                   chiave() +
                                    ") e i numeri della riga sono presi dai campi seguenti e "
                                    "dalla riga dopo; scrivere una virgola al posto del "
                                    "tabulatore"));
@@ -328,7 +329,7 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
             1 + std::count_if(p.campi.begin(), p.campi.end(),
                               [&](const auto& c) { return c.dove.riga == riga; });
         r.push_back(avviso(p.treno, p.dove, codice::mancanti,
-                           "la riga ha " + campi(sulla_riga) + ", " + chiave + " ne legge " +
+                           "la riga ha " + campi(sulla_riga) + ", " + chiave() + " ne legge " +
                                std::to_string(letti) +
                                ": quelli che mancano sono presi dalla riga seguente, e le righe "
                                "dopo sono lette fuori passo"));
@@ -346,7 +347,7 @@ void campi_della_riga(const ParolaLetta& p, const FileLetto& file, std::vector<D
         return;
     }
     r.push_back(avviso(p.treno, p.dove, codice::in_piu,
-                       "la riga ha " + campi(trovati) + ", " + chiave + " ne legge " +
+                       "la riga ha " + campi(trovati) + ", " + chiave() + " ne legge " +
                            std::to_string(letti) +
                            ": i campi in più sono letti come parole chiave di altre righe"));
 }

@@ -58,6 +58,7 @@ public:
     void valore(const ValoreLetto&) override {}
     void cella_scritta(std::int64_t, std::uint8_t) override {}
     void cella_occupata(std::int64_t) override {}
+    void marcatore(const MarcatoreFinitura&) override {}
     bool legge_oltre() const override { return true; }
 
     const Righe& righe() const { return righe_; }

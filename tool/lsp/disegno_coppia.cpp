@@ -10,6 +10,7 @@
 #include "tool/compilati/scenario.h"
 #include "tool/diagnostica/diagnosi.h"
 #include "tool/diagnostica/registro_righe.h"
+#include "tool/lsp/hover.h"
 
 namespace brunavia::strumento::lsp {
 namespace {
@@ -37,16 +38,11 @@ const char* nome_elemento(std::uint8_t t) {
     return nullptr;
 }
 
-std::string metri(std::int64_t k) {
-    return "cella " + std::to_string(k) + " (metri " + std::to_string(k * 50) + " … " +
-           std::to_string(k * 50 + 49) + ")";
-}
-
 // "riga 42 di X_linea.txt, segnale: cella 24 (metri 1200 … 1249)".
 std::string descrivi(const ParolaLetta& p, const Descrizione& desc, std::string_view cosa,
                      std::int64_t k) {
     return "riga " + std::to_string(p.dove.riga) + " di " + desc.nome + ", " + std::string(cosa) +
-           ": " + metri(k);
+           ": " + metri_cella(k);
 }
 
 class Elementi {

@@ -1,6 +1,8 @@
 #include "tool/lsp/hover.h"
 
+#include "compiler/celle_riga.h"
 #include "compiler/numeri.h"
+#include "formato/posa.h"
 #include "io/cp1252.h"
 #include "tool/comune/testo.h"
 
@@ -19,44 +21,37 @@ std::optional<long long> val(const Valori& v, std::size_t i) {
     return i < v.size() ? v[i] : std::optional<long long>(0);
 }
 
-std::string metri_cella(std::int64_t k) {
-    return "cella " + std::to_string(k) + " (metri " + std::to_string(k * 50) + " … " +
-           std::to_string(k * 50 + 49) + ")";
+// What a cell a field names is to the compile.
+std::string testo_cella(const CellaDelCampo& c) {
+    switch (c.ruolo) {
+        case RuoloCella::posizione:
+            return "posizione nella " + metri_cella(c.k);
+        case RuoloCella::posata:
+            return "posto sulla " + metri_cella(c.k);
+        case RuoloCella::prima:
+            return "prima cella: " + metri_cella(c.k);
+        case RuoloCella::ultima:
+            return "ultima cella: " + metri_cella(c.k);
+        case RuoloCella::inizio:
+            return "inizio sulla " + metri_cella(c.k);
+        case RuoloCella::fine:
+            return "fine sulla " + metri_cella(c.k);
+        case RuoloCella::avviso:
+            return "cartello di avviso sulla " + metri_cella(c.k);
+    }
+    return {};
 }
 
-// The cell of a position field: where the row puts its object.
+// The cells of a position field, as the compile places the row.
 std::string cella_del_campo(TipoRiga t, std::size_t i, const Valori& v) {
-    const auto p = val(v, i);
-    if (!p) return {};
-    const double m = static_cast<double>(*p);
-    switch (t) {
-        case TipoRiga::pendenza:
-        case TipoRiga::aderenza:
-        case TipoRiga::velocita:
-        case TipoRiga::abbattimento:
-        case TipoRiga::progressiva:
-            return i == 0 ? "posizione nella " + metri_cella(cella_di(m)) : "";
-        case TipoRiga::ripetizione:
-            return "posizione nella " + metri_cella(cella_di(m));
-        case TipoRiga::montagna:
-            if (i == 0) return "prima cella: " + metri_cella(cella_di(m));
-            if (i == 1) return "ultima cella: " + metri_cella(arrotonda_pari(m / 50.0 - 1.0));
-            return "";
-        case TipoRiga::segnale:
-        case TipoRiga::indicatori_v_max:
-        case TipoRiga::cartello_indicatore:
-            return i == 0 ? "posto sulla " + metri_cella(cella_dopo(m)) : "";
-        case TipoRiga::rallentamento:
-            if (i == 0) return "inizio sulla " + metri_cella(cella_dopo(m));
-            if (i == 2 && val(v, 0))
-                return "fine sulla " +
-                       metri_cella(cella_dopo(static_cast<double>(*val(v, 0) + *p)));
-            return "";
-        case TipoRiga::stazione:
-            return i == 0 ? "centro nella " + metri_cella(cella_di(m)) : "";
-        default:
-            return "";
+    const std::vector<std::optional<std::int64_t>> numeri(v.begin(), v.end());
+    std::string r;
+    for (const CellaDelCampo& c : celle_della_riga(t, numeri)) {
+        if (c.campo != i) continue;
+        if (!r.empty()) r += "\n- ";
+        r += testo_cella(c);
     }
+    return r;
 }
 
 std::string velocita_cartello(std::int64_t codice) {
@@ -66,21 +61,9 @@ std::string velocita_cartello(std::int64_t codice) {
 
 // A station's zone as the reader computes it from its position, type code, length and
 // end-extension flag.
-std::string zona_stazione(long long pos, long long codice, long long lunghezza, long long est) {
-    const auto p = static_cast<double>(pos);
-    const auto l = static_cast<double>(lunghezza);
-    long long da = 0, a = 0;
-    if (codice == 5 || codice == 6) {
-        da = pos - lunghezza;
-        a = pos + 150;
-    } else if (codice == 7 || codice == 8) {
-        da = pos - lunghezza;
-        a = pos + lunghezza;
-    } else {
-        da = arrotonda_pari(p - l / 2.0);
-        a = arrotonda_pari(p + l / 2.0) + (est != 0 ? 50 : 0);
-    }
-    return "zona " + std::to_string(da) + " … " + std::to_string(a) + " m";
+std::string testo_zona(long long pos, long long codice, long long lunghezza, long long est) {
+    const ZonaStazione z = zona_stazione(pos, codice, lunghezza, est != 0);
+    return "zona " + std::to_string(z.inizio) + " … " + std::to_string(z.fine) + " m";
 }
 
 // The value as the compile stores it, where it differs from the number written or needs
@@ -135,7 +118,7 @@ std::string memorizzato(TipoRiga t, std::size_t i, const Valori& v) {
             return "";
         }
         case TipoRiga::stazione:
-            if (i == 2) return zona_stazione(a(0), a(1), n, a(5));
+            if (i == 2) return testo_zona(a(0), a(1), n, a(5));
             if (i >= 13 && i <= 15) {
                 const long long s = (a(13) * 60 + a(14)) * 60 + a(15);
                 return "`codice` = " + std::to_string(s) + " (" +
@@ -162,6 +145,11 @@ std::optional<std::size_t> campo_vicino(const RigaScritta& riga, std::string_vie
 }
 
 }  // namespace
+
+std::string metri_cella(std::int64_t k) {
+    return "cella " + std::to_string(k) + " (metri " + std::to_string(k * kMetriCella) + " … " +
+           std::to_string(k * kMetriCella + kMetriCella - 1) + ")";
+}
 
 std::string testo_parola(TipoRiga tipo) {
     const FormaRiga& f = forma_di(tipo);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "tool/lsp/analisi.h"
 
@@ -16,5 +18,8 @@ std::optional<Hover> hover(const Documento& d, const Analisi& a, std::size_t r, 
 // (`parola`, as Documento::mostrato gives it), and on its keyword.
 std::string testo_campo(const RigaScritta& riga, std::size_t i, std::string_view parola);
 std::string testo_parola(TipoRiga tipo);
+
+// A cell and its metres, as hovers and the drawing name it: "cella 24 (metri 1200 … 1249)".
+std::string metri_cella(std::int64_t k);
 
 }  // namespace brunavia::strumento::lsp
