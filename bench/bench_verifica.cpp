@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/descrizioni_generate.h"
 #include "compiler/descrizioni_in_memoria.h"
 #include "compiler/memorizza.h"
 #include "tool/check/verifica.h"
@@ -74,6 +75,37 @@ void BM_Verifica(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Verifica)->Arg(1)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on a valid pair, which the compile reads to its end as check does: the generated
+// line and train of `state.range(0)` km.
+void BM_VerificaCoppiaValida(benchmark::State& state) {
+    const int metri = static_cast<int>(state.range(0)) * 1000;
+    const std::string linea = linea_generata(metri);
+    const std::string treno = treno_generato(metri);
+    double compilazione = 0;
+    double verifica = 0;
+    for (auto _ : state) {
+        compilazione += secondi_compilazione(linea, treno);
+        const auto inizio = std::chrono::steady_clock::now();
+        std::ostringstream testo;
+        const std::optional<std::string> l = linea, t = treno;
+        const strumento::Sorgenti s{"linea.txt", "treno.txt", "", &l, &t, {}, {}};
+        strumento::StampaDiagnosi stampa(s, testo, true);
+        strumento::verifica_descrizioni(linea, treno,
+                                        [&](strumento::Diagnosi&& d) { stampa.aggiungi(d); });
+        stampa.chiudi();
+        verifica +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    }
+    state.counters["byte"] = static_cast<double>(linea.size() + treno.size());
+    state.counters["rapporto"] = verifica / compilazione;
+}
+
+BENCHMARK(BM_VerificaCoppiaValida)
+    ->Arg(120)
+    ->Arg(900)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brunavia::banco
