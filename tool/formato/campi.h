@@ -13,12 +13,13 @@ namespace brunavia::strumento {
 
 // One field of a description row: what an author writes and what the compile does with it.
 struct CampoRiga {
-    std::string_view nome;     // short name, shown before the field in an editor ("pos")
     std::string_view titolo;   // what the field is ("posizione del centro della stazione")
     std::string_view unita;    // unit and range the compile takes
     std::string_view effetto;  // what the compile does with it: cell or table member, the
                                // rules that read it, the simulator's meaning where known
-    bool testo = false;        // a text field (the rest of the row), not a number
+    // From the format's row table:
+    std::string_view nome = {};  // short name, shown before the field in an editor ("pos")
+    bool testo = false;          // a text field (the rest of the row), not a number
 };
 
 // A row kind of one of the two descriptions, with its fields in reading order.
