@@ -60,22 +60,6 @@ enum class Passo { continua, esci, interrompi };
 
 // ---- general section ----
 
-// Reference points: the table row each point is read into, by the point its keyword names
-// ("tre" into row 81, "due" into 82, "uno" into 83).
-std::size_t riga_progressiva(std::uint8_t numero) {
-    constexpr std::array<std::size_t, 3> kRighe = {
-        riga_tabella::progressiva_3, riga_tabella::progressiva_2, riga_tabella::progressiva_1};
-    return kRighe[numero - 1u];
-}
-
-// Scenery values: the member of row 85 each is read into ("uno" into `valore1`, "due" into
-// `valore3`, "tre" into `valore2`).
-std::int32_t voce::*membro_sfondo(std::uint8_t numero) {
-    constexpr std::array<std::int32_t voce::*, 3> kMembri = {&voce::valore1, &voce::valore3,
-                                                             &voce::valore2};
-    return kMembri[numero - 1u];
-}
-
 voce& riga_di(Form1& f, std::size_t r) {
     return f.tabella[r];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,22 @@ inline std::size_t celle_di_linea(std::int64_t lunghezza) {
     return static_cast<std::size_t>(
                std::nearbyint(static_cast<double>(lunghezza + kMargineMetri) / kMetriCella)) +
            1;
+}
+
+// Reference points: the table row each point is read into, by the point its keyword names
+// ("tre" into row 81, "due" into 82, "uno" into 83).
+inline std::size_t riga_progressiva(std::uint8_t numero) {
+    constexpr std::array<std::size_t, 3> kRighe = {
+        riga_tabella::progressiva_3, riga_tabella::progressiva_2, riga_tabella::progressiva_1};
+    return kRighe[numero - 1u];
+}
+
+// Scenery values: the member of row 85 each is read into ("uno" into `valore1`, "due" into
+// `valore3`, "tre" into `valore2`).
+inline std::int32_t voce::*membro_sfondo(std::uint8_t numero) {
+    constexpr std::array<std::int32_t voce::*, 3> kMembri = {&voce::valore1, &voce::valore3,
+                                                             &voce::valore2};
+    return kMembri[numero - 1u];
 }
 
 // Reader state that the line placement rules share while the line file is read.

@@ -15,6 +15,11 @@
 namespace brunavia::strumento {
 namespace {
 
+// The point a reference or scenery row names, for the i-th written ("uno" first).
+std::uint8_t punto(std::size_t i) {
+    return static_cast<std::uint8_t>(i + 1);
+}
+
 // The marker spacing of a climbing stretch as a cell count.
 constexpr auto kPassoCelleMarcatori = static_cast<std::size_t>(kPassoMarcatori);
 
@@ -93,19 +98,23 @@ void ricostruisci_generale(const std::vector<cella>& celle, const Tabella& t, Li
                          " m non dà le " + std::to_string(celle.size()) + " celle del file");
     }
     if (const auto lette = progressive_lette(t)) {
-        // Read as "tre", "due", "uno"; written as "uno", "due", "tre".
-        l.progressive = {(*lette)[2], (*lette)[1], (*lette)[0]};
+        // Each point written with the keyword whose row it was read into.
+        for (std::size_t i = 0; i < 3; ++i)
+            l.progressive[i] = (*lette)[riga_progressiva(punto(i)) - riga_tabella::progressiva_1];
     } else {
         motivi.push_back("righe 81-83: nessun ordine di tre punti chilometrici le riproduce");
     }
     const voce& scenario = t[riga_tabella::scenario];
-    l.sfondi = {scenario.valore1, scenario.valore3, scenario.valore2};
+    for (std::size_t i = 0; i < 3; ++i) l.sfondi[i] = scenario.*membro_sfondo(punto(i));
     const voce& treno = t[riga_tabella::treno];
     l.ripetizione_prima = treno.valore1;
     l.ripetizione_seconda = treno.valore2;
-    l.codici_ripetizione = treno.valore3 == 9 ? 9 : 4;
-    const bool coerente = (treno.valore2 == 0 && treno.valore3 == 0) ||
-                          (treno.valore2 != 0 && (treno.valore3 == 4 || treno.valore3 == 9));
+    const bool codice_scritto =
+        std::any_of(kCodiciRipetizione.begin(), kCodiciRipetizione.end(),
+                    [&](const CodiceRipetizione& c) { return c.codici == treno.valore3; });
+    l.codici_ripetizione = codice_scritto ? treno.valore3 : kCodiciRipetizione.front().codici;
+    const bool coerente =
+        (treno.valore2 == 0 && treno.valore3 == 0) || (treno.valore2 != 0 && codice_scritto);
     if (!coerente || treno.valore1 % kMetriCella != 0 || treno.valore2 % kMetriCella != 0) {
         motivi.push_back("riga 86: ripetizione segnali " + std::to_string(treno.valore1) + ", " +
                          std::to_string(treno.valore2) + " con codice " +
@@ -427,11 +436,6 @@ void ricostruisci_cartelli(const std::vector<cella>& celle, const Tabella& t, Li
 }
 
 // ---- text ----
-
-// The point a reference or scenery row names, for the i-th written ("uno" first).
-std::uint8_t punto(std::size_t i) {
-    return static_cast<std::uint8_t>(i + 1);
-}
 
 std::string intestazione_di(TipoRiga tipo) {
     return std::string(riga_formato(tipo).intestazione);
