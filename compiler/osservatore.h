@@ -30,7 +30,7 @@ struct ValoreLetto {
     std::int64_t scritto = 0;
     std::int64_t memorizzato = 0;
     std::int64_t altro = 0;
-    std::string_view nome;  // what the value is, for `troncato`
+    std::string_view nome;  // what the value is, for `troncato`: a text of the program itself
     PosizioneCampo campo;   // its field; line 0 when the value has no field of its own
 };
 

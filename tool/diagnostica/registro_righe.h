@@ -22,10 +22,9 @@ struct CampoLetto {
     std::string testo;
 };
 
-// A value of a row, kept with its own copy of the name.
+// A value of a row. Its name is one of the program's own texts, so it needs no copy.
 struct ValoreRiga {
     ValoreLetto valore;
-    std::string nome;
 };
 
 // The run of one row in one of the register's stores: the register keeps every row's fields

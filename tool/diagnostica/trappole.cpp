@@ -506,7 +506,7 @@ void valore_della_riga(const ParolaLetta& p, const ValoreRiga& vr, std::vector<D
         }
         case TipoValore::troncato:
             r.push_back(avviso(p.treno, dove, codice::troncato,
-                               vr.nome + ": il valore " + numero(v.scritto) +
+                               std::string(v.nome) + ": il valore " + numero(v.scritto) +
                                    " non entra nei suoi bit ed è tenuto come " +
                                    numero(v.memorizzato)));
             break;
