@@ -1,6 +1,7 @@
 // The line list of the line description: sections in file order, each row formatted from its
 // table.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formato/righe.h"
@@ -23,7 +24,7 @@ void aggiungi_sezione(std::vector<std::string>& righe, const char* intestazione,
 std::vector<std::string> righe_linea() {
     std::vector<std::string> righe;
     righe.emplace_back(kIntestazioneGenerale);
-    for (const auto r : linea::righe_generali()) righe.emplace_back(r);
+    for (std::string& r : linea::righe_generali()) righe.push_back(std::move(r));
     aggiungi_sezione(righe, "[curve]", linea::curve(), linea::riga_curva);
     righe.emplace_back("[pendenze]");
     bool prima = true;

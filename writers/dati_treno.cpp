@@ -1,6 +1,7 @@
 // The line list of the train description: sections in file order, each row formatted from its
 // table. "[rallentamenti]" and "[codici]" stay empty: this run has no slowdowns.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formato/righe.h"
@@ -22,7 +23,7 @@ void aggiungi_righe(std::vector<std::string>& righe, std::span<const Riga> tabel
 std::vector<std::string> righe_treno() {
     std::vector<std::string> righe;
     righe.emplace_back(kIntestazioneGenerale);
-    for (const auto r : treno::righe_generali()) righe.emplace_back(r);
+    for (std::string& r : treno::righe_generali()) righe.push_back(std::move(r));
     righe.emplace_back("[aderenze]");
     bool prima = true;
     for (const auto& a : treno::aderenze()) {

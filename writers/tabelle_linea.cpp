@@ -1,18 +1,20 @@
 #include "writers/tabelle_linea.h"
 
+#include "writers/righe_generali.h"
+
 namespace brunavia::linea {
 namespace {
 
-constexpr std::array<std::string_view, 8> kGenerali = {
-    "lunghezza percorso,    120000",
-    "progressiva chilometrica uno,    0,    240700,    1",
-    "progressiva chilometrica due,    115050,    10700,    0",
-    "progressiva chilometrica tre,    0,    0,    0",
-    "sfondo uno,    1",
-    "sfondo due,    119250",
-    "sfondo tre,    54650",
-    "ripetizione segnali 4 codici,    0    ,0",
-};
+constexpr std::array<RigaGenerale, 8> kGenerali = {{
+    {TipoRiga::lunghezza, 0, ",    120000"},
+    {TipoRiga::progressiva, 1, ",    0,    240700,    1"},
+    {TipoRiga::progressiva, 2, ",    115050,    10700,    0"},
+    {TipoRiga::progressiva, 3, ",    0,    0,    0"},
+    {TipoRiga::sfondo, 1, ",    1"},
+    {TipoRiga::sfondo, 2, ",    119250"},
+    {TipoRiga::sfondo, 3, ",    54650"},
+    {TipoRiga::ripetizione, 0, ",    0    ,0"},  // the row written with 4 codes
+}};
 
 // Wide curves (classes 3 and 4) on the plain from SAN GERVASO to PIANA DEI GELSI, sharp ones
 // (5 and 6) where the speed falls: the station areas, the hills beyond PIANA DEI GELSI and the
@@ -184,8 +186,8 @@ constexpr std::array<CartelloIndicatore, 55> kCartelli = {{
 
 }  // namespace
 
-std::span<const std::string_view> righe_generali() {
-    return kGenerali;
+std::vector<std::string> righe_generali() {
+    return testi_generali(kGenerali);
 }
 std::span<const Curva> curve() {
     return kCurve;

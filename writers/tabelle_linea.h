@@ -2,7 +2,9 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The line of the Brunavia scenario as typed tables, one per row kind of the line description.
 // Positions are metres along the line from ORVADA CENTRALE; every table is in ascending order
@@ -48,7 +50,7 @@ struct CartelloIndicatore {
 
 // The general settings (line length, kilometric reference points, scenery, cab-signal
 // repetition), each an exact line of text.
-std::span<const std::string_view> righe_generali();
+std::vector<std::string> righe_generali();
 
 std::span<const Curva> curve();
 std::span<const Pendenza> pendenze();

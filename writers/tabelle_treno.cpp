@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "writers/righe_generali.h"
+
 namespace brunavia::treno {
 namespace {
 
-constexpr std::array<std::string_view, 4> kGenerali = {
-    "numero vetture,    8",
-    "percentuale massa frenata,    105",
-    "sabbia,    300",
-    "orologio,    8               24            35 ",
-};
+constexpr std::array<RigaGenerale, 4> kGenerali = {{
+    {TipoRiga::vetture, 0, ",    8"},
+    {TipoRiga::massa_frenata, 0, ",    105"},
+    {TipoRiga::sabbia, 0, ",    300"},
+    {TipoRiga::orologio, 0, ",    8               24            35 "},
+}};
 
 // Full adhesion on most of the line, lower on damp stretches; wet rails from the foot of the
 // climb at ROCCAFORTE through the Monte Sella tunnel until past the summit, and leaves on the
@@ -92,8 +94,8 @@ constexpr std::array<Segnale, 44> kSegnali = {{
 
 }  // namespace
 
-std::span<const std::string_view> righe_generali() {
-    return kGenerali;
+std::vector<std::string> righe_generali() {
+    return testi_generali(kGenerali);
 }
 std::span<const Aderenza> aderenze() {
     return kAderenze;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Train 706 over the Brunavia line as typed tables, one per row kind of the train description.
 // Positions are metres along the line (the axis of the line description), in ascending order.
@@ -56,7 +58,7 @@ struct Segnale {
 };
 
 // Composition, braked mass, sand and start clock, each an exact line of text.
-std::span<const std::string_view> righe_generali();
+std::vector<std::string> righe_generali();
 
 std::span<const Aderenza> aderenze();
 std::span<const Velocita> velocita_limite();
