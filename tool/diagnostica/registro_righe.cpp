@@ -47,7 +47,7 @@ bool intestazione_di_sezione(std::string_view testo) {
 }  // namespace
 
 template <typename T>
-void RegistroRighe::aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore) {
+void RegistroRighe::aggiungi(TrattoDeposito<T>& tratto, std::deque<T>& deposito, T valore) {
     if (tratto.quanti_ == 0) tratto.primo_ = deposito.size();
     tratto.deposito_ = &deposito;
     deposito.push_back(std::move(valore));

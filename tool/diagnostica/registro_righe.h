@@ -28,22 +28,30 @@ struct ValoreRiga {
 };
 
 // The run of one row in one of the register's stores: the register keeps every row's fields
-// (and kinds, and values) one after the other in a single vector, so that a row costs no
-// allocation of its own. Read once the reading is over.
+// (and kinds, and values) one after the other in a single store, so that a row costs no
+// allocation of its own. The stores are deques: they grow without moving what they hold, so
+// that a long file never needs its rows twice over while a store grows. Read once the reading
+// is over.
 template <typename T>
 class TrattoDeposito {
 public:
-    const T* begin() const { return deposito_ ? deposito_->data() + primo_ : nullptr; }
-    const T* end() const { return begin() + quanti_; }
+    using const_iterator = typename std::deque<T>::const_iterator;
+    const_iterator begin() const { return deposito().begin() + distanza(primo_); }
+    const_iterator end() const { return begin() + distanza(quanti_); }
     std::size_t size() const { return quanti_; }
     bool empty() const { return quanti_ == 0; }
     const T& front() const { return *begin(); }
     const T& back() const { return end()[-1]; }
-    const T& operator[](std::size_t i) const { return begin()[i]; }
+    const T& operator[](std::size_t i) const { return begin()[distanza(i)]; }
 
 private:
     friend class RegistroRighe;
-    const std::vector<T>* deposito_ = nullptr;
+    static std::ptrdiff_t distanza(std::size_t n) { return static_cast<std::ptrdiff_t>(n); }
+    const std::deque<T>& deposito() const {
+        static const std::deque<T> vuoto;
+        return deposito_ ? *deposito_ : vuoto;
+    }
+    const std::deque<T>* deposito_ = nullptr;
     std::size_t primo_ = 0;
     std::size_t quanti_ = 0;
 };
@@ -177,7 +185,7 @@ private:
     void spinta_del_cursore(const ValoreLetto& v);
     // Appends to the current row's run in `deposito`, which that run ends.
     template <typename T>
-    void aggiungi(TrattoDeposito<T>& tratto, std::vector<T>& deposito, T valore);
+    void aggiungi(TrattoDeposito<T>& tratto, std::deque<T>& deposito, T valore);
 
     const Form1& f_;
     bool legge_oltre_;
@@ -186,9 +194,9 @@ private:
     FileLetto linea_;
     FileLetto treno_;
     std::deque<ParolaLetta> parole_;  // never moved as it grows
-    std::vector<TipoRiga> tipi_;      // the rows' runs, in the order of `parole_`
-    std::vector<CampoLetto> campi_;
-    std::vector<ValoreRiga> valori_;
+    std::deque<TipoRiga> tipi_;       // the rows' runs, in the order of `parole_`
+    std::deque<CampoLetto> campi_;
+    std::deque<ValoreRiga> valori_;
     std::optional<std::size_t> parola_corrente_;
     std::array<bool, 2> intestazione_tenuta_{};  // per file: a section header was kept
     int riga_in_corso_ = 0;                      // the line of the last field read
