@@ -67,6 +67,12 @@ struct CampoFormato {
     std::int32_t passo = 1;
 };
 
+// Whether a field is read as text (up to the next comma, or the rest of the line), not as a
+// number.
+constexpr bool testuale(const CampoFormato& c) {
+    return c.forma == FormaCampo::testo || c.forma == FormaCampo::resto_della_riga;
+}
+
 // One row kind of a section.
 struct RigaFormato {
     TipoRiga tipo;

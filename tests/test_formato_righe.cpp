@@ -41,9 +41,7 @@ public:
 std::string riga_con(std::string_view parola, const RigaFormato& r) {
     std::string testo(parola);
     for (const CampoFormato& c : r.campi) {
-        const bool testuale =
-            c.forma == FormaCampo::testo || c.forma == FormaCampo::resto_della_riga;
-        testo += testuale ? ", PROVA" : ", 0";
+        testo += testuale(c) ? ", PROVA" : ", 0";
     }
     return testo + "\r\n";
 }

@@ -193,8 +193,8 @@ std::optional<std::string> cursore_oltre(const ErroreRegistrato& e, const Parola
 
 // The zone a station row computed, if it got so far.
 std::optional<ValoreLetto> zona_di(const ParolaLetta& p) {
-    for (const ValoreRiga& v : p.valori) {
-        if (v.valore.tipo == TipoValore::zona) return v.valore;
+    for (const ValoreLetto& v : p.valori) {
+        if (v.tipo == TipoValore::zona) return v;
     }
     return std::nullopt;
 }

@@ -186,7 +186,7 @@ void RegistroRighe::valore(const ValoreLetto& v) {
         stazioni_[riga] = *parola_corrente_ + 1;
     }
     if (parola_corrente_) {
-        aggiungi(parole_[*parola_corrente_].valori, valori_, ValoreRiga{v});
+        aggiungi(parole_[*parola_corrente_].valori, valori_, v);
     }
 }
 

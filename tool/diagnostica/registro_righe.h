@@ -22,11 +22,6 @@ struct CampoLetto {
     std::string testo;
 };
 
-// A value of a row. Its name is one of the program's own texts, so it needs no copy.
-struct ValoreRiga {
-    ValoreLetto valore;
-};
-
 // The run of one row in one of the register's stores: the register keeps every row's fields
 // (and kinds, and values) one after the other in a single store, so that a row costs no
 // allocation of its own. The stores are deques: they grow without moving what they hold, so
@@ -64,7 +59,7 @@ struct ParolaLetta {
     std::string testo;
     TrattoDeposito<TipoRiga> tipi;
     TrattoDeposito<CampoLetto> campi;
-    TrattoDeposito<ValoreRiga> valori;
+    TrattoDeposito<ValoreLetto> valori;  // its name is one of the program's own texts
 
     // The row's first number, its position for most rows.
     std::optional<std::int64_t> primo_numero() const;
@@ -196,7 +191,7 @@ private:
     std::deque<ParolaLetta> parole_;  // never moved as it grows
     std::deque<TipoRiga> tipi_;       // the rows' runs, in the order of `parole_`
     std::deque<CampoLetto> campi_;
-    std::deque<ValoreRiga> valori_;
+    std::deque<ValoreLetto> valori_;
     std::optional<std::size_t> parola_corrente_;
     std::array<bool, 2> intestazione_tenuta_{};  // per file: a section header was kept
     int riga_in_corso_ = 0;                      // the line of the last field read

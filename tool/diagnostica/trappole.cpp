@@ -444,8 +444,7 @@ std::string numero(std::int64_t v) {
     return std::to_string(v);
 }
 
-void valore_della_riga(const ParolaLetta& p, const ValoreRiga& vr, std::vector<Diagnosi>& r) {
-    const ValoreLetto& v = vr.valore;
+void valore_della_riga(const ParolaLetta& p, const ValoreLetto& v, std::vector<Diagnosi>& r) {
     const PosizioneCampo dove = v.campo.riga > 0 ? v.campo : p.dove;
     switch (v.tipo) {
         case TipoValore::pendenza:
@@ -584,10 +583,10 @@ void ordine_della_riga(const ParolaLetta& p, std::map<TipoRiga, Ordine>& ordini,
 // stopping (0 0 0) or a row whose time was not read.
 std::optional<std::int64_t> orario_della_stazione(const ParolaLetta& p) {
     std::array<std::optional<std::int64_t>, 3> parti;
-    for (const ValoreRiga& v : p.valori) {
-        if (v.valore.tipo == TipoValore::ore) parti[0] = v.valore.scritto;
-        if (v.valore.tipo == TipoValore::minuti) parti[1] = v.valore.scritto;
-        if (v.valore.tipo == TipoValore::secondi) parti[2] = v.valore.scritto;
+    for (const ValoreLetto& v : p.valori) {
+        if (v.tipo == TipoValore::ore) parti[0] = v.scritto;
+        if (v.tipo == TipoValore::minuti) parti[1] = v.scritto;
+        if (v.tipo == TipoValore::secondi) parti[2] = v.scritto;
     }
     if (!parti[0] || !parti[1] || !parti[2]) return std::nullopt;
     const std::int64_t secondi = *parti[0] * 3600 + *parti[1] * 60 + *parti[2];
@@ -616,8 +615,8 @@ void orario_della_riga(const ParolaLetta& p, std::optional<UltimoOrario>& ultimo
     constexpr std::int64_t kMezzaGiornata = 12 * 3600;
     if (ultimo && *secondi < ultimo->secondi && ultimo->secondi - *secondi < kMezzaGiornata) {
         PosizioneCampo dove = p.dove;
-        for (const ValoreRiga& v : p.valori) {
-            if (v.valore.tipo == TipoValore::ore && v.valore.campo.riga > 0) dove = v.valore.campo;
+        for (const ValoreLetto& v : p.valori) {
+            if (v.tipo == TipoValore::ore && v.campo.riga > 0) dove = v.campo;
         }
         r.push_back(avviso(p.treno, dove, codice::indietro,
                            "orario " + ora(*secondi) +
@@ -722,7 +721,7 @@ void righe_del_file(bool treno, const FileLetto& file, const RegistroRighe& regi
             parola_con_righe(p, r);
             if (prima) campi_della_riga(p, file, r);
             numeri_con_spazio(p, testo, r);
-            for (const ValoreRiga& v : p.valori) valore_della_riga(p, v, r);
+            for (const ValoreLetto& v : p.valori) valore_della_riga(p, v, r);
             ordine_della_riga(p, ordini, r);
             orario_della_riga(p, orario, r);
         }

@@ -373,8 +373,7 @@ void nomi_dal_formato(std::vector<FormaRiga>& forme) {
             throw std::logic_error("campi spiegati diversi da quelli del formato");
         for (std::size_t i = 0; i < campi.size(); ++i) {
             f.campi[i].nome = campi[i].nome;
-            f.campi[i].testo = campi[i].forma == FormaCampo::testo ||
-                               campi[i].forma == FormaCampo::resto_della_riga;
+            f.campi[i].testo = testuale(campi[i]);
         }
     }
 }
