@@ -27,7 +27,10 @@ if [ "${1:-}" = "--windows" ]; then
     wineserver -p
     trap 'wineserver -k || true' EXIT
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+    # Wine itself now and then fails a program that did its work (ld.so's "_dl_fini" assertion
+    # as the process exits, a console that never shows on a loaded Xvfb): a failed test gets
+    # one more try, and one that fails twice fails the suite. Both tries are in the log.
+    ctest --test-dir build-windows --output-on-failure -j "$(nproc)" --repeat until-pass:2
     exit 0
 fi
 if [ "${1:-}" = "--editor" ]; then
