@@ -16,6 +16,7 @@
 #include "tool/check/verifica.h"
 #include "tool/comandi.h"
 #include "tool/compile/compilazione.h"
+#include "tool/diagnostica/registro_righe.h"
 #include "tool/diagnostica/trappole.h"
 #include "writers/scrittori.h"
 
@@ -159,6 +160,32 @@ TEST(Verifica, OgniTipoDiAvvisoHaUnCasoEUnCodiceStabile) {
 }
 
 // Watching the reading changes nothing the compile does, whatever the texts.
+// The register keeps its rows' texts in blocks: a text stays where it was as the store grows
+// past a block, a text longer than a block has one of its own, and going back to a mark lets go
+// of what came after it and nothing before.
+TEST(Verifica, ITestiDelRegistroRestanoValidi) {
+    DepositoTesti d;
+    const std::string_view primo = d.aggiungi("velocita");
+    std::vector<std::pair<std::string, std::string_view>> tenuti;
+    for (int i = 0; i < 30000; ++i) {  // well over one block
+        std::string t = "campo" + std::to_string(i);
+        const std::string_view v = d.aggiungi(t);
+        tenuti.emplace_back(std::move(t), v);
+    }
+    const DepositoTesti::Segno prima_del_lungo = d.segno();
+    const std::string lungo(200000, 'x');
+    EXPECT_EQ(d.aggiungi(lungo), lungo);
+    d.torna_a(prima_del_lungo);
+    const DepositoTesti::Segno prima_del_breve = d.segno();
+    EXPECT_EQ(d.aggiungi("segnale"), "segnale");
+    d.torna_a(prima_del_breve);
+    const std::string_view dopo = d.aggiungi("stazione");
+    EXPECT_EQ(dopo, "stazione");
+    EXPECT_EQ(primo, "velocita");
+    for (const auto& [t, v] : tenuti) ASSERT_EQ(v, t);
+    EXPECT_TRUE(d.aggiungi("").empty());
+}
+
 TEST(Verifica, OsservareNonCambiaLaCompilazione) {
     for (const CasoAvviso& c : kCasi) {
         for (const std::string& nuovo : {c.trappola, c.innocuo}) {

@@ -2,21 +2,45 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "formato/righe.h"
 
 namespace brunavia::strumento {
 
-std::optional<std::int64_t> ParolaLetta::primo_numero() const {
+std::optional<std::int64_t> ParolaLetta::numero(int n) const {
+    int visti = 0;
     for (const CampoLetto& c : campi) {
-        if (!c.numero) continue;
+        if (!c.numero || ++visti < n) continue;
         try {
-            return std::stoll(c.testo.empty() ? "0" : c.testo);
+            return std::stoll(c.testo.empty() ? std::string("0") : std::string(c.testo));
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+std::string_view DepositoTesti::aggiungi(std::string_view testo) {
+    if (testo.empty()) return {};
+    if (blocchi_.empty() || blocchi_.back().spazio - usati_ < testo.size()) {
+        const std::size_t spazio = std::max(kBlocco, testo.size());
+        blocchi_.push_back({std::make_unique_for_overwrite<char[]>(spazio), spazio});
+        usati_ = 0;
+    }
+    char* dove = blocchi_.back().dati.get() + usati_;
+    std::memcpy(dove, testo.data(), testo.size());
+    usati_ += testo.size();
+    return {dove, testo.size()};
+}
+
+// The blocks begun since the mark go; the one it was in is used up to where it was.
+void DepositoTesti::torna_a(Segno s) {
+    if (s.blocchi > blocchi_.size()) return;
+    blocchi_.resize(s.blocchi);
+    usati_ = s.usati;
 }
 
 RigaVista FileLetto::riga(int r) const {
@@ -48,15 +72,19 @@ bool intestazione_di_sezione(std::string_view testo) {
 
 template <typename T>
 void RegistroRighe::aggiungi(TrattoDeposito<T>& tratto, std::deque<T>& deposito, T valore) {
-    if (tratto.quanti_ == 0) tratto.primo_ = deposito.size();
+    if (deposito.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("troppe righe da ricordare");
+    if (tratto.quanti_ == 0) tratto.primo_ = static_cast<std::uint32_t>(deposito.size());
     tratto.deposito_ = &deposito;
     deposito.push_back(std::move(valore));
     ++tratto.quanti_;
 }
 
 void RegistroRighe::campo(bool numero, PosizioneCampo dove, std::string_view testo) {
-    if (parola_corrente_)
-        aggiungi(parole_[*parola_corrente_].campi, campi_, {numero, dove, std::string(testo)});
+    if (parola_corrente_) {
+        segno_campo_ = testi_.segno();
+        aggiungi(parole_[*parola_corrente_].campi, campi_, {numero, dove, testi_.aggiungi(testo)});
+    }
     FileLetto& file = corrente();
     file.ultima_riga = std::max(file.ultima_riga, dove.riga);
     if (!per_le_trappole_ || dove.riga < 1) return;
@@ -69,7 +97,7 @@ void RegistroRighe::campo(bool numero, PosizioneCampo dove, std::string_view tes
     if (!file.righe.empty() && file.righe.back().first == riga_in_corso_)
         file.righe.back().second = vista_in_corso_;
     if (!numero && non_ascii(testo))
-        file.campi_non_ascii.push_back({numero, dove, std::string(testo)});
+        file.campi_non_ascii.push_back({numero, dove, testi_a_parte_.aggiungi(testo)});
 }
 
 // The traps pass over a keyword that does not begin its line (a field too many of the row
@@ -100,6 +128,7 @@ void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {
     if (!ultima.valori.empty()) valori_.resize(ultima.valori.primo_);
     parole_.pop_back();
     indici.pop_back();
+    testi_.torna_a(segno_parola_);
     const bool altra_sulla_riga =
         riga_seguente == riga || (!indici.empty() && parole_[indici.back()].dove.riga == riga);
     if (!altra_sulla_riga && !file.righe.empty() && file.righe.back().first == riga)
@@ -112,6 +141,7 @@ void RegistroRighe::togli_ultimo_campo() {
     if (!campi.empty()) {
         campi_.pop_back();
         --campi.quanti_;
+        testi_.torna_a(segno_campo_);
     }
     parola_corrente_.reset();
 }
@@ -130,13 +160,14 @@ void RegistroRighe::generale(PosizioneCampo dove) {
 
 void RegistroRighe::separatore(PosizioneCampo dove, std::string_view testo) {
     togli_ultimo_campo();
-    corrente().separatori.push_back({false, dove, std::string(testo)});
+    corrente().separatori.push_back({false, dove, testi_a_parte_.aggiungi(testo)});
 }
 
 void RegistroRighe::parola(PosizioneCampo dove, std::string_view testo) {
     togli_ultimo_campo();
     dimentica_parola_senza_riga(dove.riga);
-    parole_.push_back({treno_corrente_, dove, std::string(testo), {}, {}, {}});
+    segno_parola_ = testi_.segno();
+    parole_.push_back({treno_corrente_, dove, testi_.aggiungi(testo), {}, {}, {}});
     parola_corrente_ = parole_.size() - 1;
     FileLetto& file = corrente();
     file.parole.push_back(*parola_corrente_);
@@ -151,7 +182,7 @@ void RegistroRighe::parola(PosizioneCampo dove, std::string_view testo) {
 
 void RegistroRighe::non_esaminato(PosizioneCampo dove, std::string_view testo) {
     togli_ultimo_campo();
-    corrente().non_esaminato = CampoLetto{false, dove, std::string(testo)};
+    corrente().non_esaminato = CampoLetto{false, dove, testi_a_parte_.aggiungi(testo)};
 }
 
 void RegistroRighe::riga(TipoRiga tipo) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,34 @@
 
 namespace brunavia::strumento {
 
-// A field as the field reader read it.
+// A field as the field reader read it; its text lies in the register's store of texts.
 struct CampoLetto {
     bool numero = false;
     PosizioneCampo dove;
-    std::string testo;
+    std::string_view testo;
+};
+
+// The texts of the fields a register keeps, one after the other in blocks that never move, so
+// that a text costs no allocation of its own and its view stays valid as the store grows. The
+// texts added since a mark can be let go (a row forgotten, a field that was not the row's).
+class DepositoTesti {
+public:
+    struct Segno {
+        std::size_t blocchi = 0;
+        std::size_t usati = 0;
+    };
+    std::string_view aggiungi(std::string_view testo);
+    Segno segno() const { return {blocchi_.size(), usati_}; }
+    void torna_a(Segno s);
+
+private:
+    static constexpr std::size_t kBlocco = 64 * 1024;
+    struct Blocco {
+        std::unique_ptr<char[]> dati;
+        std::size_t spazio = 0;
+    };
+    std::vector<Blocco> blocchi_;
+    std::size_t usati_ = 0;  // in the last block
 };
 
 // The run of one row in one of the register's stores: the register keeps every row's fields
@@ -47,8 +71,8 @@ private:
         return deposito_ ? *deposito_ : vuoto;
     }
     const std::deque<T>* deposito_ = nullptr;
-    std::size_t primo_ = 0;
-    std::size_t quanti_ = 0;
+    std::uint32_t primo_ = 0;
+    std::uint32_t quanti_ = 0;
 };
 
 // A field examined as a keyword, with what it ran: the rows recognised, the fields they read
@@ -56,13 +80,15 @@ private:
 struct ParolaLetta {
     bool treno = false;
     PosizioneCampo dove;
-    std::string testo;
+    std::string_view testo;  // in the register's store of texts
     TrattoDeposito<TipoRiga> tipi;
     TrattoDeposito<CampoLetto> campi;
     TrattoDeposito<ValoreLetto> valori;  // its name is one of the program's own texts
 
     // The row's first number, its position for most rows.
-    std::optional<std::int64_t> primo_numero() const;
+    std::optional<std::int64_t> primo_numero() const { return numero(1); }
+    // Its number field `n` (from 1), as a number; nothing when it has none or it is unreadable.
+    std::optional<std::int64_t> numero(int n) const;
 };
 
 // What the reading saw of one line of a file.
@@ -90,9 +116,9 @@ struct FileLetto {
     std::optional<PosizioneCampo> generale;
     std::vector<CampoLetto> campi_non_ascii;  // text fields holding a byte above 0x7F
     std::vector<CampoLetto> separatori;       // fields skipped as separators
-    std::vector<std::size_t> parole;          // indices into RegistroRighe::parole()
+    std::deque<std::size_t> parole;           // indices into RegistroRighe::parole()
     // The lines that hold a keyword kept, in order, with what was read on each (for the traps).
-    std::vector<std::pair<int, RigaVista>> righe;
+    std::deque<std::pair<int, RigaVista>> righe;
     std::optional<CampoLetto> non_esaminato;  // the last field, read and never examined
     SpintaCursore spinta;                     // of the gradients or of the adhesion
 
@@ -192,6 +218,10 @@ private:
     std::deque<TipoRiga> tipi_;       // the rows' runs, in the order of `parole_`
     std::deque<CampoLetto> campi_;
     std::deque<ValoreLetto> valori_;
+    DepositoTesti testi_;                // of the rows' keywords and fields, in reading order
+    DepositoTesti testi_a_parte_;        // of the fields kept outside the rows
+    DepositoTesti::Segno segno_parola_;  // where the last keyword's texts begin in `testi_`
+    DepositoTesti::Segno segno_campo_;   // where the last field's text begins
     std::optional<std::size_t> parola_corrente_;
     std::array<bool, 2> intestazione_tenuta_{};  // per file: a section header was kept
     int riga_in_corso_ = 0;                      // the line of the last field read

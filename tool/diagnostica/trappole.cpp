@@ -420,13 +420,14 @@ void numeri_con_spazio(const ParolaLetta& p, const TestoFile& t, std::vector<Dia
         }
         std::size_t n = i + 1;
         while (n < p.campi.size() && gruppo_di_migliaia(t, p.campi[n - 1], p.campi[n])) ++n;
-        std::string scritto = a.testo;
-        std::string unito = a.testo;
-        std::string letti = a.testo;
+        std::string scritto(a.testo);
+        std::string unito(a.testo);
+        std::string letti(a.testo);
         for (std::size_t j = i + 1; j < n; ++j) {
-            scritto += " " + p.campi[j].testo;
-            unito += p.campi[j].testo;
-            letti += (j + 1 == n ? " e " : ", ") + p.campi[j].testo;
+            const std::string_view b = p.campi[j].testo;
+            scritto.append(" ").append(b);
+            unito.append(b);
+            letti.append(j + 1 == n ? " e " : ", ").append(b);
         }
         r.push_back(avviso(p.treno, a.dove, codice::spazio,
                            "il numero '" + scritto +
@@ -522,19 +523,6 @@ struct Ordine {
     std::optional<std::int64_t> fine_curva;
 };
 
-std::optional<std::int64_t> secondo_numero(const ParolaLetta& p) {
-    int visti = 0;
-    for (const CampoLetto& c : p.campi) {
-        if (!c.numero || ++visti < 2) continue;
-        try {
-            return std::stoll(c.testo.empty() ? "0" : c.testo);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 PosizioneCampo campo_posizione(const ParolaLetta& p) {
     for (const CampoLetto& c : p.campi) {
         if (c.numero) return c.dove;
@@ -550,7 +538,7 @@ void ordine_della_riga(const ParolaLetta& p, std::map<TipoRiga, Ordine>& ordini,
     Ordine& o = ordini[t];
     const std::string nome(nome_riga(t));
     if (t == TipoRiga::curva) {
-        const auto lunghezza = secondo_numero(p);
+        const auto lunghezza = p.numero(2);
         if (o.fine_curva && *posizione < *o.fine_curva) {
             r.push_back(avviso(p.treno, campo_posizione(p), codice::ordine,
                                "la curva inizia a " + numero(*posizione) +

@@ -217,8 +217,10 @@ std::vector<Pubblicazione> diagnostica(const std::optional<Descrizione>& linea,
                                        const std::optional<Descrizione>& treno,
                                        const std::string& nome_partner_mancante, Codifica c) {
     if (errore_di(linea) || errore_di(treno)) return senza_conversione(linea, treno, c);
-    const std::string testo_linea = linea ? linea->testo : std::string(kLineaVuota);
-    const std::string testo_treno = treno ? treno->testo : std::string(kTrenoVuoto);
+    static const std::string linea_vuota(kLineaVuota);
+    static const std::string treno_vuoto(kTrenoVuoto);
+    const std::string& testo_linea = linea ? linea->testo() : linea_vuota;
+    const std::string& testo_treno = treno ? treno->testo() : treno_vuoto;
     const std::vector<CellaPresa> prese = celle_prese(testo_linea, testo_treno);
     const auto collegate = [&](const Diagnosi& d) {
         std::vector<InformazioneCollegata> r;

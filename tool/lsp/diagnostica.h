@@ -13,12 +13,15 @@ namespace brunavia::strumento::lsp {
 // document (diagnostics are published for open documents only). A line of the document is
 // split only when a diagnostic points at it, so that a long document costs no parse.
 struct Descrizione {
-    std::string testo;
-    std::string nome;  // file name, for the messages
-    std::string uri;   // where related information points
+    std::string letto;  // the text of a partner read from disk; an open document has its own
+    std::string nome;   // file name, for the messages
+    std::string uri;    // where related information points
     const Documento* documento = nullptr;
     bool treno = false;
     std::optional<ErroreCodifica> errore;  // a file on disk that is not text for the readers
+
+    // Its Windows-1252 text, never copied: a long document is held once.
+    const std::string& testo() const { return documento ? documento->cp1252() : letto; }
 };
 
 // The description's text that does not convert to Windows-1252, if any: the open document's

@@ -92,7 +92,7 @@ RisultatoDisegno disegna_coppia(const Descrizione& linea, const Descrizione& tre
     f.numero_treno = numero;
     RegistroRighe registro(f, false, false);
     f.osservatore = &registro;
-    DescrizioniInMemoria d(linea.testo, treno.testo);
+    DescrizioniInMemoria d(linea.testo(), treno.testo());
     RisultatoDisegno r;
     std::optional<Errore> fermata;
     bool pronte = false;

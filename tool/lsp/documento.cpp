@@ -41,6 +41,13 @@ void Documento::indicizza() {
     inizi_ = inizi_righe(testo_);
     TestoWindows1252 t = in_windows1252_da_utf8(testo_);
     errore_codifica_ = t.errore;
+    // A text of ASCII alone is the same in both: it is held once.
+    stesso_testo_ = !t.errore && t.byte == testo_;
+    if (stesso_testo_) {
+        cp1252_ = std::string();
+        inizi_cp1252_ = std::vector<std::size_t>();
+        return;
+    }
     cp1252_ = t.errore ? in_cp1252_o_sostituto(testo_) : std::move(t.byte);
     inizi_cp1252_ = inizi_righe(cp1252_);
 }
@@ -79,7 +86,7 @@ std::string_view Documento::riga(std::size_t r) const {
 }
 
 std::string_view Documento::riga_cp1252(std::size_t r) const {
-    return riga_in(cp1252_, inizi_cp1252_, r);
+    return riga_in(cp1252(), stesso_testo_ ? inizi_ : inizi_cp1252_, r);
 }
 
 int Documento::in_colonna_lsp(std::size_t r, std::size_t carattere, Codifica c) const {

@@ -33,7 +33,7 @@ public:
     const std::string& uri() const { return uri_; }
     int versione() const { return versione_; }
     const std::string& testo() const { return testo_; }
-    const std::string& cp1252() const { return cp1252_; }
+    const std::string& cp1252() const { return stesso_testo_ ? testo_ : cp1252_; }
     const std::optional<ErroreCodifica>& errore_codifica() const { return errore_codifica_; }
 
     // Applies one change of `textDocument/didChange`: the whole text, or a range replaced.
@@ -62,7 +62,8 @@ private:
     std::string uri_;
     int versione_ = 0;
     std::string testo_;
-    std::string cp1252_;
+    std::string cp1252_;         // empty when the text is the same in Windows-1252
+    bool stesso_testo_ = false;  // the text holds ASCII alone
     std::optional<ErroreCodifica> errore_codifica_;
     std::vector<std::size_t> inizi_;         // line starts in testo_
     std::vector<std::size_t> inizi_cp1252_;  // line starts in cp1252_

@@ -97,13 +97,15 @@ public:
     Server(std::ostream& uscita, Coda* coda, Disegnatore disegna, bool con_lettori = true)
         : out_(uscita), coda_(coda), disegna_(std::move(disegna)), con_lettori_(con_lettori) {}
 
-    // Handles one message; an exit status when the client sent `exit`.
-    std::optional<int> gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta);
-    // Checks and publishes every document whose pair changed, unless a newer change waits.
-    void verifica_in_sospeso();
-    int uscita_finale() const { return chiuso_ ? 0 : 1; }
+    // Handles one message read, lets it go (a document's text may be most of it), then checks
+    // what it changed; an exit status when the input ended or the client sent `exit`.
+    std::optional<int> ricevuto(Ricevuto r);
 
 private:
+    int uscita_finale() const { return chiuso_ ? 0 : 1; }
+    // Checks and publishes every document whose pair changed, unless a newer change waits.
+    void verifica_in_sospeso();
+    std::optional<int> gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta);
     using Richiesta = Json (Server::*)(const Json&);
     using Notifica = void (Server::*)(const Json&);
     static const std::map<std::string_view, Richiesta, std::less<>>& richieste();
@@ -193,6 +195,17 @@ const std::map<std::string_view, Server::Notifica, std::less<>>& Server::notific
         {"textDocument/didClose", &Server::chiudi},
     };
     return t;
+}
+
+std::optional<int> Server::ricevuto(Ricevuto r) {
+    if (r.esito == Lettura::fine) return uscita_finale();
+    if (r.esito == Lettura::messaggio) {
+        const std::optional<int> fine = gestisci(r.busta);
+        r = {};
+        if (fine) return fine;
+    }
+    verifica_in_sospeso();
+    return std::nullopt;
 }
 
 std::optional<int> Server::gestisci(const std::variant<Messaggio, ErroreMessaggio>& busta) {
@@ -494,7 +507,7 @@ std::optional<Descrizione> Server::partner(const Documento& d, bool treno, std::
         const std::optional<NomeDescrizione> m = riconosci(p);
         if (m && m->treno != treno && m->scenario == n->scenario &&
             p.parent_path() == percorso.parent_path())
-            return Descrizione{altro.cp1252(), utf8_di(p.filename()), uri, &altro, !treno, {}};
+            return Descrizione{{}, utf8_di(p.filename()), uri, &altro, !treno, {}};
     }
     const std::optional<std::filesystem::path> sul_disco = nome_partner(percorso, *n);
     nome = sul_disco ? utf8_di(sul_disco->filename())
@@ -518,8 +531,7 @@ void Server::verifica(const std::string& uri) {
     }
     const Documento& d = it->second;
     const bool treno = e_treno(d);
-    const Descrizione questa{d.cp1252(), utf8_di(percorso_da_uri(uri).filename()), uri, &d, treno,
-                             {}};
+    const Descrizione questa{{}, utf8_di(percorso_da_uri(uri).filename()), uri, &d, treno, {}};
     std::string nome;
     const std::optional<Descrizione> altra = partner(d, treno, nome);
     std::vector<Pubblicazione> p =
@@ -545,25 +557,15 @@ void Server::verifica_in_sospeso() {
 
 int esegui_protocollo(std::istream& in, std::ostream& out) {
     Server s(out, nullptr, {}, false);
-    for (;;) {
-        const Ricevuto r = ricevi(in);
-        if (r.esito == Lettura::fine) return s.uscita_finale();
-        if (r.esito != Lettura::messaggio) continue;
-        if (const auto fine = s.gestisci(r.busta)) return *fine;
-        s.verifica_in_sospeso();
-    }
+    for (;;)
+        if (const auto fine = s.ricevuto(ricevi(in))) return *fine;
 }
 
 int esegui_server(std::istream& in, std::ostream& out, bool lettore_separato, Disegnatore disegna) {
     if (!lettore_separato) {
         Server s(out, nullptr, std::move(disegna));
-        for (;;) {
-            const Ricevuto r = ricevi(in);
-            if (r.esito == Lettura::fine) return s.uscita_finale();
-            if (r.esito != Lettura::messaggio) continue;
-            if (const auto fine = s.gestisci(r.busta)) return *fine;
-            s.verifica_in_sospeso();
-        }
+        for (;;)
+            if (const auto fine = s.ricevuto(ricevi(in))) return *fine;
     }
     auto coda = std::make_shared<Coda>();
     std::thread([coda, &in] {
@@ -575,13 +577,8 @@ int esegui_server(std::istream& in, std::ostream& out, bool lettore_separato, Di
         }
     }).detach();
     Server s(out, coda.get(), std::move(disegna));
-    for (;;) {
-        Ricevuto r = coda->prendi();
-        if (r.esito == Lettura::fine) return s.uscita_finale();
-        if (r.esito == Lettura::messaggio)
-            if (const auto fine = s.gestisci(r.busta)) return *fine;
-        s.verifica_in_sospeso();
-    }
+    for (;;)
+        if (const auto fine = s.ricevuto(coda->prendi())) return *fine;
 }
 
 }  // namespace brunavia::strumento::lsp
