@@ -393,7 +393,7 @@ TEST_F(LspConCartella, AzioniArrotondanoEAggiungonoGenerale) {
     const std::string uv = uri("Vuota_706-.txt");
     const std::string testo =
         "[generale]\r\n[vel_limite]\r\nvelocita,  0,  83\r\n[stazioni]\r\n"
-        "stazione, 1425, 11, 450\r\n";
+        "stazione, 1425, 11, 450\r\n[segnali] segnale, 1000\r\n";
     const Json mangiate = Json::array(
         {7, Json{{"code", 8}}, Json{{"range", 5}, {"code", 8}},
          Json{{"range", {{"start", {{"line", -1}, {"character", 0}}}}}, {"code", 8}},
@@ -406,9 +406,10 @@ TEST_F(LspConCartella, AzioniArrotondanoEAggiungonoGenerale) {
                             {"end", {{"line", a}, {"character", 0}}}}},
                           {"context", {{"diagnostics", mangiate}}}});
     };
-    const Esito e = sessione({inizializza(), apri(ut, testo), apri(uv, "velocita, 0, 80\r\n"),
-                              azioni(2, ut, 2, 2), azioni(3, ut, 4, 4), azioni(4, ut, 0, 5),
-                              azioni(5, ut, 0, 1), azioni(6, uv, 0, 0), notifica("exit")});
+    const Esito e =
+        sessione({inizializza(), apri(ut, testo), apri(uv, "velocita, 0, 80\r\n"),
+                  azioni(2, ut, 2, 2), azioni(3, ut, 4, 4), azioni(4, ut, 0, 5),
+                  azioni(5, ut, 0, 1), azioni(6, uv, 0, 0), azioni(7, ut, 5, 5), notifica("exit")});
     const auto nuovi = [&](int id, const std::string& u) {
         std::vector<std::string> r;
         for (const Json& x : (*e.risposta(id))["result"])
@@ -419,9 +420,14 @@ TEST_F(LspConCartella, AzioniArrotondanoEAggiungonoGenerale) {
     using Testi = std::vector<std::string>;
     EXPECT_EQ(nuovi(2, ut), Testi{"85"}) << e.risposta(2)->dump(1);
     EXPECT_EQ(nuovi(3, ut), Testi{"1400"}) << e.risposta(3)->dump(1);
-    EXPECT_EQ(nuovi(4, ut), (Testi{"1400", "85"}));
+    EXPECT_EQ(nuovi(4, ut), (Testi{"\r\n", "1400", "85"}));
     EXPECT_EQ(nuovi(5, ut), Testi{});
     EXPECT_EQ(nuovi(6, uv), Testi{"[generale]\r\n"}) << e.risposta(6)->dump(1);
+    // The line break goes in place of the blanks between the header and the row.
+    EXPECT_EQ(nuovi(7, ut), Testi{"\r\n"}) << e.risposta(7)->dump(1);
+    const Json a_capo = (*e.risposta(7))["result"][0]["edit"]["changes"][ut][0]["range"];
+    EXPECT_EQ(a_capo["start"], (Json{{"line", 5}, {"character", 9}}));
+    EXPECT_EQ(a_capo["end"], (Json{{"line", 5}, {"character", 10}}));
 }
 
 // A document of 50 MB is taken, checked and answered: one indication board whose text fills

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "formato/righe.h"
+#include "tool/formato/campi.h"
 
 namespace brunavia::strumento {
 
@@ -56,13 +57,6 @@ bool non_ascii(std::string_view testo) {
                        [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
 }
 
-// A section header: "[" first, "]" somewhere after, blanks around.
-bool intestazione(std::string_view testo) {
-    const auto inizio = testo.find_first_not_of(" \t");
-    return inizio != std::string_view::npos && testo[inizio] == '[' &&
-           testo.find(']', inizio) != std::string_view::npos;
-}
-
 // The header that ends the line's general section: one without a dash.
 bool intestazione_di_sezione(std::string_view testo) {
     return intestazione(testo) && testo.find('-') == std::string_view::npos;
@@ -102,14 +96,17 @@ void RegistroRighe::campo(bool numero, PosizioneCampo dove, std::string_view tes
 
 // The traps pass over a keyword that does not begin its line (a field too many of the row
 // before, warned of there), a blank one, a line of dashes and every section header after the
-// first (the first ends the line's general section): a file of many such lines keeps none.
+// first (the first ends the line's general section) that holds nothing after it: a file of
+// many such lines keeps none.
 bool RegistroRighe::senza_interesse(std::string_view testo, bool prima) {
     if (testo.find_first_not_of("- \t") == std::string_view::npos) return true;
     if (!intestazione(testo)) return !prima;
     bool& tenuta = intestazione_tenuta_[treno_corrente_ ? 1 : 0];
-    if (tenuta) return true;
-    tenuta = intestazione_di_sezione(testo);
-    return false;
+    if (!tenuta) {
+        tenuta = intestazione_di_sezione(testo);
+        return false;
+    }
+    return dopo_l_intestazione(testo).empty();
 }
 
 void RegistroRighe::dimentica_parola_senza_riga(int riga_seguente) {

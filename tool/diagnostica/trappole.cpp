@@ -11,6 +11,7 @@
 #include "formato/posa.h"
 #include "formato/righe.h"
 #include "io/cp1252.h"
+#include "tool/formato/campi.h"
 
 namespace brunavia::strumento {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 namespace codice {
 constexpr std::string_view sconosciuta = "parola-sconosciuta";
 constexpr std::string_view intestazione = "intestazione-letta-come-riga";
+constexpr std::string_view dopo_intestazione = "testo-dopo-intestazione";
 constexpr std::string_view mancanti = "campi-mancanti";
 constexpr std::string_view in_piu = "campi-in-piu";
 constexpr std::string_view multiple = "parole-multiple";
@@ -91,12 +93,6 @@ std::string senza_spazi_ai_lati(std::string_view testo) {
     if (inizio == std::string_view::npos) return {};
     const auto fine = testo.find_last_not_of(" \t");
     return std::string(testo.substr(inizio, fine - inizio + 1));
-}
-
-bool intestazione(std::string_view testo) {
-    const auto inizio = testo.find_first_not_of(" \t");
-    return inizio != std::string_view::npos && testo[inizio] == '[' &&
-           testo.find(']', inizio) != std::string_view::npos;
 }
 
 bool solo_trattini(std::string_view testo) {
@@ -224,11 +220,31 @@ bool parola_con_trattino(std::string_view testo) {
            ha_radice(basso, Sezione::treno);
 }
 
+// Text written after a header in its field, as when a line break is missing: it belongs to
+// the header. `letta`: the rows the field runs all the same ("[vel_limite]velocita").
+void testo_dopo_intestazione(const ParolaLetta& p, const std::string& letta,
+                             std::vector<Diagnosi>& r) {
+    const std::string_view dopo = dopo_l_intestazione(p.testo);
+    if (dopo.empty()) return;
+    const std::string_view testa =
+        p.testo.substr(0, static_cast<std::size_t>(dopo.data() - p.testo.data()));
+    std::string messaggio = citato(dopo) + " è nello stesso campo dell'intestazione " +
+                            citato(testa) + ", senza un a capo tra i due: ";
+    messaggio += letta.empty() ? "fa parte dell'intestazione e non è letto come riga"
+                               : "il campo intero è letto come riga " + letta;
+    r.push_back(
+        avviso(p.treno, p.dove, codice::dopo_intestazione, messaggio + "; andare a capo dopo ']'"));
+}
+
 // `scambiate`: the two files were given in each other's place, and one warning says so.
 void parola_senza_riga(const ParolaLetta& p, bool generale, bool scambiate,
                        std::vector<Diagnosi>& r) {
     const std::string testo = senza_spazi_ai_lati(p.testo);
-    if (testo.empty() || intestazione(testo) || solo_trattini(testo)) return;
+    if (intestazione(testo)) {
+        testo_dopo_intestazione(p, {}, r);
+        return;
+    }
+    if (testo.empty() || solo_trattini(testo)) return;
     if (scambiate && dell_altra_descrizione(testo, p.treno)) return;
     if (!p.treno && generale && maiuscole_sbagliate(testo)) {
         r.push_back(avviso(p.treno, p.dove, codice::maiuscole,
@@ -256,7 +272,9 @@ std::string nomi_righe(const ParolaLetta& p) {
 }
 
 void parola_con_righe(const ParolaLetta& p, std::vector<Diagnosi>& r) {
-    if (intestazione(p.testo)) {
+    if (intestazione(p.testo) && !dopo_l_intestazione(p.testo).empty()) {
+        testo_dopo_intestazione(p, nomi_righe(p), r);
+    } else if (intestazione(p.testo)) {
         r.push_back(avviso(p.treno, p.dove, codice::intestazione,
                            "l'intestazione " + citato(p.testo) + " contiene la parola chiave " +
                                nomi_righe(p) +
@@ -768,6 +786,7 @@ const std::vector<TipoAvviso>& tipi_di_avviso() {
     static const std::vector<TipoAvviso> kTipi = {
         {codice::sconosciuta, "parola chiave di nessuna riga"},
         {codice::intestazione, "intestazione che contiene una parola chiave"},
+        {codice::dopo_intestazione, "testo dopo un'intestazione, nello stesso campo"},
         {codice::mancanti, "riga con meno campi di quanti ne legge"},
         {codice::in_piu, "riga con più campi di quanti ne legge"},
         {codice::multiple, "parola con le parole chiave di più righe"},

@@ -447,6 +447,19 @@ const FormaRiga& forma_di(TipoRiga tipo) {
     throw std::logic_error("tipo di riga senza forma");
 }
 
+bool intestazione(std::string_view testo) {
+    const auto inizio = testo.find_first_not_of(" \t");
+    return inizio != std::string_view::npos && testo[inizio] == '[' &&
+           testo.find(']', inizio) != std::string_view::npos;
+}
+
+std::string_view dopo_l_intestazione(std::string_view testo) {
+    while (intestazione(testo)) testo.remove_prefix(testo.find(']') + 1);
+    const auto inizio = testo.find_first_not_of(" \t");
+    if (inizio == std::string_view::npos) return {};
+    return testo.substr(inizio, testo.find_last_not_of(" \t") - inizio + 1);
+}
+
 std::optional<TipoRiga> tipo_della_parola(std::string_view parola, bool treno) {
     for (const SezioneFormato& sezione : kSezioni) {
         if (sezione.treno != treno) continue;

@@ -38,6 +38,13 @@ struct FormaRiga {
 std::span<const FormaRiga> forme_righe();
 const FormaRiga& forma_di(TipoRiga tipo);
 
+// A section header: "[" first (blanks aside), "]" somewhere after.
+bool intestazione(std::string_view testo);
+// What a header's field holds after it, blanks and further headers aside ("curvad3" in
+// "[curve]curvad3", nothing in "[aderenze][vel_limite]"): text that belongs to the header,
+// where an author most likely meant a new line.
+std::string_view dopo_l_intestazione(std::string_view testo);
+
 // The row kind a keyword field names, by the readers' substring tests (the first kind whose
 // test it passes, in reading order); nothing for a header or an unknown word.
 std::optional<TipoRiga> tipo_della_parola(std::string_view parola, bool treno);

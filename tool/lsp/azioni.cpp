@@ -26,6 +26,14 @@ std::optional<Correzione> arrotonda(const Documento& d, std::size_t r, const Cam
                       intervallo(d, r, f.inizio, f.fine, c), std::to_string(v)};
 }
 
+// The document's line end, as its first line ends (CR LF when it has one line).
+std::string fine_riga(const Documento& d) {
+    const std::string& t = d.testo();
+    const std::size_t a_capo = t.find_first_of("\r\n");
+    if (a_capo == std::string::npos || t.compare(a_capo, 2, "\r\n") == 0) return "\r\n";
+    return t.substr(a_capo, 1);
+}
+
 std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const Diagnostica& diag,
                                      Codifica c) {
     if (diag.range.start.line < 0) return std::nullopt;
@@ -60,14 +68,20 @@ std::optional<Correzione> correzione(const Documento& d, const Analisi& a, const
                           intervallo(d, r, riga.parola.inizio, riga.parola.fine, c),
                           vicina->parola};
     }
+    if (k == "testo-dopo-intestazione") {
+        const std::string& parola = riga.parola.testo;
+        const std::string_view dopo = dopo_l_intestazione(parola);
+        if (dopo.empty()) return std::nullopt;
+        const std::size_t inizio_dopo = static_cast<std::size_t>(dopo.data() - parola.data());
+        const std::size_t fine_testa = parola.rfind(']', inizio_dopo) + 1;
+        return Correzione{
+            "Vai a capo dopo l'intestazione",
+            intervallo(d, r, riga.parola.inizio + fine_testa, riga.parola.inizio + inizio_dopo, c),
+            fine_riga(d)};
+    }
     if (k == "senza-generale") {
-        const std::string& t = d.testo();
-        const std::size_t a_capo = t.find_first_of("\r\n");
-        std::string fine_riga = "\r\n";
-        if (a_capo != std::string::npos)
-            fine_riga = t.compare(a_capo, 2, "\r\n") == 0 ? "\r\n" : t.substr(a_capo, 1);
         return Correzione{"Aggiungi [generale] in cima", intervallo(d, 0, 0, 0, c),
-                          std::string(kIntestazioneGenerale) + fine_riga};
+                          std::string(kIntestazioneGenerale) + fine_riga(d)};
     }
     return std::nullopt;
 }
