@@ -171,7 +171,7 @@ bool cerca_generale(Lettura& l) {
         }
     } while (!contiene_senza_maiuscole(l.f.riga, kIntestazioneGenerale));
     l.campo_generale = l.campi.ultimo_campo();
-    if (l.osservatore()) l.osservatore()->generale(l.campo_generale);
+    if (l.osservatore()) l.osservatore()->generale(l.campo_generale, l.f.riga);
     return true;
 }
 

@@ -388,7 +388,7 @@ void cerca_generale(Form1& f, StatoTreno& s) {
     while (!s.campi.fine_file()) {
         parole_del_treno(f, s).leggi_parola();
         if (contiene_senza_maiuscole(f.riga, kIntestazioneGenerale)) {
-            if (f.osservatore) f.osservatore->generale(s.campi.ultimo_campo());
+            if (f.osservatore) f.osservatore->generale(s.campi.ultimo_campo(), f.riga);
             return;
         }
     }

@@ -74,8 +74,8 @@ public:
     virtual void campo(bool numero, PosizioneCampo dove, std::string_view testo) = 0;
     // A reader starts a file: `treno` false for the line description.
     virtual void inizio_file(bool treno) = 0;
-    // The field that holds "[generale]".
-    virtual void generale(PosizioneCampo dove) = 0;
+    // The field that holds "[generale]", and its text.
+    virtual void generale(PosizioneCampo dove, std::string_view testo) = 0;
     // A field skipped as a separator, or examined as a keyword.
     virtual void separatore(PosizioneCampo dove, std::string_view testo) = 0;
     virtual void parola(PosizioneCampo dove, std::string_view testo) = 0;

@@ -25,7 +25,7 @@ public:
 
     void campo(bool, PosizioneCampo, std::string_view) override {}
     void inizio_file(bool) override {}
-    void generale(PosizioneCampo) override {}
+    void generale(PosizioneCampo, std::string_view) override {}
     void separatore(PosizioneCampo, std::string_view) override {}
     void parola(PosizioneCampo, std::string_view) override {}
     void non_esaminato(PosizioneCampo, std::string_view) override {}

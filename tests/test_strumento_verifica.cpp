@@ -99,9 +99,10 @@ const CasoAvviso kCasi[] = {
      "x pendenza,  1200,   7", 209},
     {"parola-sconosciuta", true, "segnale,    2200,", "segnal,    2200,", "SEGNALE,    2200,", 96},
     {"intestazione-letta-come-riga", true, "[aderenze]", "[aderenza]", "[aderenze ]", 6},
-    // A missing line break after the line's first header loses the row; after a later header,
-    // the field runs the row it names; two headers in one field are harmless.
+    // A missing line break after "[generale]" or the line's next header loses the row; after a
+    // later header, the field runs the row it names; two headers in one field are harmless.
     {"testo-dopo-intestazione", false, "[curve]\r\n", "[curve]", "[curve][curve] \r\n", 10},
+    {"testo-dopo-intestazione", true, "[generale]\r\n", "[generale]", "[generale] \r\n", 1},
     {"testo-dopo-intestazione", true, "[vel_limite]\r\n", "[vel_limite] ", "[vel_limite] \r\n", 44},
     {"campi-mancanti", true, "segnale,    5600,   1, 5, 6,  0, 0,    1,  3,1,0, 0",
      "segnale,    5600,   1, 5, 6,  0, 0,    1,  3,1,0",

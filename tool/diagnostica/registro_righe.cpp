@@ -150,9 +150,10 @@ void RegistroRighe::inizio_file(bool treno) {
     riga_in_corso_ = 0;
 }
 
-void RegistroRighe::generale(PosizioneCampo dove) {
+void RegistroRighe::generale(PosizioneCampo dove, std::string_view testo) {
     togli_ultimo_campo();
     corrente().generale = dove;
+    corrente().testo_generale = testi_a_parte_.aggiungi(testo);
 }
 
 void RegistroRighe::separatore(PosizioneCampo dove, std::string_view testo) {

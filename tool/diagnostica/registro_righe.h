@@ -114,6 +114,7 @@ struct FileLetto {
     bool letto = false;
     int ultima_riga = 0;  // the last line a field was read on
     std::optional<PosizioneCampo> generale;
+    std::string_view testo_generale;          // the text of the field that holds "[generale]"
     std::vector<CampoLetto> campi_non_ascii;  // text fields holding a byte above 0x7F
     std::vector<CampoLetto> separatori;       // fields skipped as separators
     std::deque<std::size_t> parole;           // indices into RegistroRighe::parole()
@@ -160,7 +161,7 @@ public:
 
     void campo(bool numero, PosizioneCampo dove, std::string_view testo) override;
     void inizio_file(bool treno) override;
-    void generale(PosizioneCampo dove) override;
+    void generale(PosizioneCampo dove, std::string_view testo) override;
     void separatore(PosizioneCampo dove, std::string_view testo) override;
     void parola(PosizioneCampo dove, std::string_view testo) override;
     void non_esaminato(PosizioneCampo dove, std::string_view testo) override;

@@ -220,20 +220,36 @@ bool parola_con_trattino(std::string_view testo) {
            ha_radice(basso, Sezione::treno);
 }
 
-// Text written after a header in its field, as when a line break is missing: it belongs to
-// the header. `letta`: the rows the field runs all the same ("[vel_limite]velocita").
-void testo_dopo_intestazione(const ParolaLetta& p, const std::string& letta,
-                             std::vector<Diagnosi>& r) {
-    const std::string_view dopo = dopo_l_intestazione(p.testo);
-    if (dopo.empty()) return;
+// Text written after a header in its field (`testo`), as when a line break is missing: it
+// belongs to the header. `letta`: the rows the field runs all the same ("[vel_limite]velocita").
+std::optional<Diagnosi> testo_dopo_intestazione(bool treno, PosizioneCampo dove,
+                                                std::string_view testo, std::string_view dopo,
+                                                const std::string& letta) {
+    if (dopo.empty()) return std::nullopt;
     const std::string_view testa =
-        p.testo.substr(0, static_cast<std::size_t>(dopo.data() - p.testo.data()));
+        testo.substr(0, static_cast<std::size_t>(dopo.data() - testo.data()));
     std::string messaggio = citato(dopo) + " è nello stesso campo dell'intestazione " +
                             citato(testa) + ", senza un a capo tra i due: ";
     messaggio += letta.empty() ? "fa parte dell'intestazione e non è letto come riga"
                                : "il campo intero è letto come riga " + letta;
-    r.push_back(
-        avviso(p.treno, p.dove, codice::dopo_intestazione, messaggio + "; andare a capo dopo ']'"));
+    return avviso(treno, dove, codice::dopo_intestazione, messaggio + "; andare a capo dopo ']'");
+}
+
+void testo_dopo_intestazione(const ParolaLetta& p, const std::string& letta,
+                             std::vector<Diagnosi>& r) {
+    if (auto d =
+            testo_dopo_intestazione(p.treno, p.dove, p.testo, dopo_l_intestazione(p.testo), letta))
+        r.push_back(std::move(*d));
+}
+
+// The field that holds "[generale]" reads no row, whatever it holds after the header.
+std::optional<Diagnosi> testo_dopo_generale(bool treno, const FileLetto& file) {
+    if (!file.generale) return std::nullopt;
+    const std::string_view t = file.testo_generale;
+    const std::size_t inizio = minuscolo(t).find(kIntestazioneGenerale);
+    if (inizio == std::string::npos) return std::nullopt;
+    return testo_dopo_intestazione(treno, *file.generale, t, dopo_l_intestazione(t.substr(inizio)),
+                                   {});
 }
 
 // `scambiate`: the two files were given in each other's place, and one warning says so.
@@ -822,6 +838,8 @@ void trova_trappole(const RegistroRighe& registro, std::string_view linea, std::
         CampiDelFile campi(di_treno, file);
         ordine.aggiungi_fonte(campi, passo::campi);
         if (auto d = senza_generale(di_treno, file))
+            ordine.aggiungi(std::move(*d), passo::generale);
+        if (auto d = testo_dopo_generale(di_treno, file))
             ordine.aggiungi(std::move(*d), passo::generale);
         righe_del_file(di_treno, file, registro, scambiate.has_value(), TestoFile(testo), ordine);
         ordine.fino_a(inizio_dopo(di_treno ? FileDescrizione::treno : FileDescrizione::linea));

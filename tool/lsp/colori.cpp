@@ -33,7 +33,7 @@ public:
         const Colore c = !in_riga_ ? Colore::commento : numero ? Colore::numero : Colore::testo;
         metti(dove, testo.size(), c, 0);
     }
-    void generale(PosizioneCampo dove) override {
+    void generale(PosizioneCampo dove, std::string_view) override {
         in_riga_ = false;
         ricolora(dove, Colore::intestazione, 0);
     }
