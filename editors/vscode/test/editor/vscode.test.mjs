@@ -89,6 +89,13 @@ async function testoRiga(n) {
   }, n);
 }
 
+// The text of line n once it reads `atteso`, or as it stands after a few seconds.
+async function testoAtteso(n, atteso) {
+  let testo = null;
+  for (let i = 0; i < 50 && (testo = await testoRiga(n)) !== atteso; i++) await pausa(100);
+  return testo;
+}
+
 async function statoBarra(id) {
   return page.evaluate((id) => document.getElementById(id)?.textContent?.trim() ?? '', id);
 }
@@ -145,6 +152,8 @@ before(async () => {
     'update.mode': 'none',
     'editor.quickSuggestions': { other: false, comments: false, strings: false },
     'editor.suggestOnTriggerCharacters': false,
+    // ... but in the line description "[" opens the headers, as it does for an author.
+    '[brunavia-linea]': { 'editor.suggestOnTriggerCharacters': true },
     'editor.minimap.enabled': false,
     'window.commandCenter': false,
     'workbench.colorTheme': 'Default Light Modern',
@@ -288,6 +297,7 @@ prova('a hover explains the field under the cursor', async () => {
 });
 
 prova('a completion inserts a whole row', async () => {
+  await apri(TRENO);
   const dopo = rigaDi(TRENO, (r) => /^\s*aderenza/i.test(r));
   try {
     const riga = await inserisciDopo(dopo, 'aderen');
@@ -307,7 +317,26 @@ prova('a completion inserts a whole row', async () => {
   }
 });
 
+// An author types a header in full and goes on: Enter starts a new line, even while the
+// headers offered on "[" are still shown (otherwise the next row would join the header).
+prova('Enter after a header typed in full starts a new line', async () => {
+  await apri(LINEA);
+  try {
+    const riga = await inserisciDopo(1, '');
+    await page.keyboard.type('[curve]', { delay: 50 });
+    await page.waitForSelector('.suggest-widget .monaco-list-row', { visible: true });
+    await foto('intestazione-completa');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('x');
+    assert.equal(await testoAtteso(riga + 1, 'x'), 'x');
+    assert.equal(await testoRiga(riga), '[curve]');
+  } finally {
+    await ripristina();
+  }
+});
+
 prova('a quick fix corrects a misspelt keyword', async () => {
+  await apri(TRENO);
   const dopo = rigaDi(TRENO, (r) => /^\s*aderenza/i.test(r));
   try {
     const riga = await inserisciDopo(dopo, 'aderneza, 0, 100');
