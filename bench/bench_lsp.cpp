@@ -14,6 +14,7 @@
 
 #include "bench/descrizioni_generate.h"
 #include "io/cp1252.h"
+#include "io/sistema.h"
 #include "tool/lsp/server.h"
 #include "tool/plot/disegno.h"
 #include "writers/scrittori.h"
@@ -92,6 +93,7 @@ std::string sessione(const std::string& linea, const std::string& treno, int mod
 
 // The time of a whole session, and how many diagnostics it published.
 double secondi_di(const std::string& ingresso, std::size_t& pubblicazioni) {
+    tieni_memoria_tra_le_richieste();  // as the server's process does
     std::istringstream in(ingresso);
     std::ostringstream out;
     const auto t0 = std::chrono::steady_clock::now();

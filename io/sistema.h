@@ -29,6 +29,11 @@ std::string utf8_di(const std::filesystem::path& percorso);
 // killing the process; a console shows the text's accented letters (console.h).
 void prepara_processo();
 
+// For a process that answers request after request (the language server): memory a request
+// frees is kept for the next one, up to a bound, instead of going back to the system and being
+// faulted in again, which on some machines costs more than the request's own work.
+void tieni_memoria_tra_le_richieste();
+
 // The system's reason for a failed file operation, in Italian ("permesso negato").
 std::string motivo_italiano(const std::error_code& codice);
 

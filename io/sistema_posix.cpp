@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "io/sistema.h"
 
@@ -23,6 +26,15 @@ std::filesystem::path cartella_programma() {
 
 void prepara_processo() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void tieni_memoria_tra_le_richieste() {
+#if defined(__GLIBC__)
+    // Blocks up to 64 MB (a 900 km plan and its cells) come from the heap, and up to 256 MB
+    // freed at its top stay there; beyond that the memory goes back as before.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
 std::string motivo_italiano(const std::error_code& codice) {

@@ -87,6 +87,9 @@ void prepara_processo() {
     prepara_console();
 }
 
+// The Windows heap keeps the memory a process frees for its next allocations.
+void tieni_memoria_tra_le_richieste() {}
+
 std::string motivo_italiano(const std::error_code& codice) {
     if (codice.category() == std::system_category()) {
         return sistema::motivo_generico(errore_di(static_cast<DWORD>(codice.value())));

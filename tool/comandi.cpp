@@ -231,6 +231,7 @@ Azione dichiara_lsp(CLI::App& riga) {
     riga.add_flag("--stdio", *stdio);
     return [stdio](std::ostream& uscita, std::ostream&) {
         flussi_standard_binari();
+        tieni_memoria_tra_le_richieste();
         return lsp::esegui_server(std::cin, uscita, true, disegna_per_lsp);
     };
 }
